@@ -1,0 +1,104 @@
+#pragma once
+// The game server's store. Every operation is atomic and safe to call from several threads;
+// money operations are one transaction each and race-free against each other, also across
+// several server processes sharing one PostgreSQL database. A call that returns normally has
+// been committed durably. Failures of the store itself throw StorageError.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "StorageTypes.h"
+
+namespace server {
+
+class Storage {
+public:
+    virtual ~Storage() = default;
+    Storage() = default;
+    Storage(const Storage&) = delete;
+    Storage& operator=(const Storage&) = delete;
+
+    // --- Accounts ---
+    // Finds the account of the device or creates a guest account for it; sets login_at = now.
+    virtual LoginResult LoginByDevice(const DeviceLogin& login, int64_t now) = 0;
+    virtual std::optional<Account> GetAccount(int64_t user_id) = 0;
+    virtual std::optional<Account> FindAccountByDevice(const std::string& device_id) = 0;
+    // Applies the set fields and update_at = now; none when the account does not exist.
+    virtual std::optional<Account> UpdateAccount(int64_t user_id, const AccountUpdate& update, int64_t now) = 0;
+    // Binds the WeChat identity (openid, unionid, name, avatar); none when the account does not exist.
+    virtual std::optional<Account> BindOpenId(int64_t user_id, const std::string& openid, const std::string& unionid,
+                                              const std::string& name, const std::string& avatar_url, int64_t now) = 0;
+
+    // --- Sessions (only the SHA-256 hash of a token is ever stored; see SessionTokenHash) ---
+    virtual void CreateSession(int64_t user_id, const std::string& token_hash, int64_t expires_at) = 0;
+    // The account of a session that has not expired at `now`.
+    virtual std::optional<int64_t> FindSession(const std::string& token_hash, int64_t now) = 0;
+    virtual void DeleteSessionsOf(int64_t user_id) = 0;
+    // Housekeeping: drops sessions that expired before `now`; returns how many.
+    virtual int64_t DeleteExpiredSessions(int64_t now) = 0;
+
+    // --- Records ---
+    // Upserts all entries in one transaction.
+    virtual void SaveUserDataEntries(int64_t user_id, const std::vector<UserDataEntry>& entries, int64_t now) = 0;
+    void SaveUserData(int64_t user_id, const std::string& key, const std::string& value, int64_t now) {
+        SaveUserDataEntries(user_id, {UserDataEntry{key, value}}, now);
+    }
+    // The stored entries among `keys`, in the order of `keys`; missing keys are left out.
+    virtual std::vector<UserDataEntry> GetUserData(int64_t user_id, const std::vector<std::string>& keys) = 0;
+    // Upserts one cache table of the account.
+    virtual void SaveCache(int64_t user_id, const std::string& table, int64_t hour, const std::string& value,
+                           int64_t now) = 0;
+    virtual std::optional<CacheEntry> GetCache(int64_t user_id, const std::string& table) = 0;
+    // Removes the account's records and caches (not its money, ledger, withdrawals or check-ins);
+    // returns how many rows went.
+    virtual int64_t ResetUser(int64_t user_id) = 0;
+
+    // --- Money ---
+    // Grants a reward unless the day's cap for its reward id is reached; a replay of the same
+    // (user, idempotency key) returns the first result with no second effect.
+    virtual ClaimResult ClaimReward(const ClaimRequest& request) = 0;
+    // Records a pending withdrawal and debits the balance in the same transaction; replays as above.
+    virtual WithdrawalResult CreateWithdrawal(const WithdrawalRequest& request) = 0;
+    // The account's withdrawals, newest first.
+    virtual std::vector<Withdrawal> ListWithdrawals(int64_t user_id) = 0;
+    // All withdrawals (optionally of one state), oldest first.
+    virtual std::vector<Withdrawal> ListAllWithdrawals(std::optional<WithdrawalState> state) = 0;
+    virtual std::optional<Withdrawal> GetWithdrawal(int64_t id) = 0;
+    // pending -> paid.
+    virtual TransitionResult PayWithdrawal(int64_t id, int64_t now) = 0;
+    // pending -> rejected, refunding the debited amount with a ledger row in the same transaction.
+    virtual TransitionResult RejectWithdrawal(int64_t id, int64_t now) = 0;
+    // The account's balance movements, oldest first.
+    virtual std::vector<LedgerEntry> Ledger(int64_t user_id) = 0;
+
+    // --- Check-in streak (day numbers are consecutive server days) ---
+    // Records a check-in on `day`: the streak grows by one after yesterday, stays on a repeat
+    // of the same day, and restarts at 1 otherwise.
+    virtual CheckIn RecordCheckIn(int64_t user_id, int64_t day, int64_t now) = 0;
+    // The streak as seen on `day`: 0 days when the latest check-in is older than yesterday.
+    virtual CheckIn GetCheckIn(int64_t user_id, int64_t day) = 0;
+
+    // --- Configuration payloads ("config", "withdraw"): JSON texts set by the operator ---
+    virtual std::optional<std::string> GetConfigPayload(const std::string& key) = 0;
+    virtual void SetConfigPayload(const std::string& key, const std::string& json_text) = 0;
+
+    // --- Rate limits shared by every server process on the store ---
+    // Counts one hit of `bucket` in the window starting at `window_start`; false (and not
+    // counted) once `limit` hits are in the window.
+    virtual bool RateLimitHit(const std::string& bucket, int64_t window_start, int64_t limit) = 0;
+    // Housekeeping: drops counters of windows that started before `window_start`.
+    virtual int64_t DeleteRateLimitsBefore(int64_t window_start) = 0;
+};
+
+// Opens "sqlite:PATH" or "postgresql://..." (also "postgres://"), creating the schema on first
+// start. PostgreSQL URLs may carry "pool_size=N" (default 4) besides the libpq parameters.
+// Throws StorageError for any other URL or when the store cannot be opened.
+std::unique_ptr<Storage> OpenStorage(const std::string& url);
+
+// Lower-case hex SHA-256 of a session token: what CreateSession and FindSession take.
+std::string SessionTokenHash(const std::string& token);
+
+} // namespace server

@@ -1,0 +1,191 @@
+#pragma once
+// Value types exchanged with the storage layer. Money is always an integer count of
+// 1/10000 yuan ("units"); times are Unix seconds chosen by the caller.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace server {
+
+// Any failure of the store itself: bad URL, unreachable database, failed statement.
+class StorageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A player account: every field the login answer carries.
+struct Account {
+    int64_t id = 0;
+    int64_t created_at = 0;
+    int64_t update_at = 0;
+    int64_t login_at = 0;
+    std::string name;
+    std::string avatar_url;
+    std::string invite_code;
+    std::string device_id;
+    std::string openid;
+    std::string unionid;
+    std::string country;
+    std::string adid;
+    int64_t app_id = 0;
+    std::string app_version;
+    int64_t coin = 0;
+    int64_t money_units = 0;        // current cash balance
+    int64_t total_money_units = 0;  // everything ever granted by reward claims
+    int64_t rv_count = 0;
+    int64_t is_black = 0;
+    std::string device_tag;
+    int64_t daily_day = 0;          // server day that daily_count / daily_amount_units refer to
+    int64_t daily_count = 0;        // reward claims granted on daily_day
+    int64_t daily_amount_units = 0; // units granted on daily_day
+    std::string ip;
+    std::string city;
+    std::string did;
+    int64_t device_type = 0;
+    int64_t black_time = 0;
+    int64_t black_type = 0;
+    std::string af_status;
+
+    bool operator==(const Account&) const = default;
+};
+
+// What a device login supplies; empty texts leave the stored value alone on later logins.
+struct DeviceLogin {
+    int64_t app_id = 0;
+    std::string device_id;
+    std::string country;
+    std::string adid;
+    std::string app_version;
+};
+
+struct LoginResult {
+    Account account;
+    bool created = false; // the account was created by this login
+};
+
+// Fields of an account update; unset fields keep their stored value.
+struct AccountUpdate {
+    std::optional<std::string> name;
+    std::optional<std::string> avatar_url;
+    std::optional<std::string> openid;
+    std::optional<std::string> unionid;
+    std::optional<std::string> app_version;
+    std::optional<std::string> did;
+    std::optional<int64_t> device_type;
+    std::optional<std::string> af_status;
+};
+
+// One stored record: a key and its JSON text.
+struct UserDataEntry {
+    std::string key;
+    std::string value;
+
+    bool operator==(const UserDataEntry&) const = default;
+};
+
+// One cache table of an account with the reset hour sent by the client and the write time.
+struct CacheEntry {
+    std::string value;
+    int64_t hour = 0;
+    int64_t written_at = 0;
+
+    bool operator==(const CacheEntry&) const = default;
+};
+
+struct ClaimRequest {
+    int64_t user_id = 0;
+    std::string idempotency_key;
+    int64_t reward_id = 0;
+    std::string type;
+    int64_t units = 0;                    // amount to grant, already checked against the catalogue
+    int64_t day = 0;                      // server day number the claim counts on
+    std::optional<int64_t> max_per_day;   // claims of this reward id allowed per day; none = no cap
+    int64_t now = 0;
+};
+
+enum class ClaimStatus { granted, daily_limit, replayed, no_account };
+
+struct ClaimResult {
+    ClaimStatus status = ClaimStatus::granted;
+    ClaimStatus first_status = ClaimStatus::granted; // for a replay: what the first request got
+    int64_t granted_units = 0;
+    int64_t balance_units = 0;
+};
+
+enum class WithdrawalState : int { pending = 1, paid = 2, rejected = 3 };
+
+struct Withdrawal {
+    int64_t id = 0;              // also the bill number handed to a payment provider
+    int64_t user_id = 0;
+    int64_t app_id = 0;
+    int64_t wd_type = 0;
+    int64_t units = 0;           // amount asked for
+    int64_t debited_units = 0;   // taken from the balance (0 for payouts outside the balance)
+    int64_t balance_after_units = 0;
+    std::string tier_key;
+    int64_t day = 0;
+    WithdrawalState status = WithdrawalState::pending;
+    int64_t created_at = 0;
+    int64_t updated_at = 0;
+
+    bool operator==(const Withdrawal&) const = default;
+};
+
+struct WithdrawalRequest {
+    int64_t user_id = 0;
+    std::string idempotency_key;
+    int64_t wd_type = 0;
+    int64_t units = 0;
+    bool debit_balance = true;           // false for payouts that do not come from the balance
+    std::string tier_key;                // identifies the tier for once_per_tier
+    int64_t day = 0;                     // server day number
+    std::optional<int64_t> max_per_day;  // withdrawals per day (rejected ones excluded); none = no cap
+    bool once_per_tier = false;          // refuse when a non-rejected withdrawal of tier_key exists
+    int64_t now = 0;
+};
+
+enum class WithdrawalStatus { created, insufficient_balance, daily_limit, tier_used, replayed, no_account };
+
+struct WithdrawalResult {
+    WithdrawalStatus status = WithdrawalStatus::created;
+    WithdrawalStatus first_status = WithdrawalStatus::created; // for a replay
+    std::optional<Withdrawal> withdrawal;                      // set when one was created
+    int64_t balance_units = 0;
+};
+
+enum class TransitionStatus { changed, not_found, not_pending };
+
+struct TransitionResult {
+    TransitionStatus status = TransitionStatus::changed;
+    std::optional<Withdrawal> withdrawal; // the row after the change, or as found
+};
+
+// One movement of an account's balance.
+struct LedgerEntry {
+    int64_t id = 0;
+    int64_t user_id = 0;
+    std::string kind;       // "reward", "withdrawal", "refund"
+    int64_t units = 0;      // signed change of the balance
+    int64_t balance_after_units = 0;
+    std::string reference;  // reward id or withdrawal id
+    int64_t day = 0;
+    int64_t created_at = 0;
+};
+
+struct CheckIn {
+    int64_t days = 0;      // consecutive check-in days
+    int64_t last_day = 0;  // day number of the latest check-in (0 = never)
+    int64_t created_at = 0;
+    int64_t updated_at = 0;
+};
+
+const char* ToString(ClaimStatus status);
+const char* ToString(WithdrawalStatus status);
+const char* ToString(WithdrawalState state);
+const char* ToString(TransitionStatus status);
+std::optional<WithdrawalState> ParseWithdrawalState(const std::string& text); // "pending"|"paid"|"rejected"
+
+} // namespace server
