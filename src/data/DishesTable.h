@@ -1,0 +1,29 @@
+#pragma once
+// DishesTable: one row per dish and dish level (dishes have two levels). Loaded from "Tables/DishesTable".
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "data/TableBase.h"
+#include "data/TableField.h"
+
+class DishesTable : public TableBase {
+ public:
+  static constexpr std::string_view TableName = "DishesTable";
+  static constexpr int MAX_DISHES_LEVEL = 2;
+
+  int Id = 0;
+  int Type = 0;
+  std::string Name;
+  std::string Desc;
+  int Rid = 0;
+  int Level = 0;
+  int Price = 0;
+  int Reward = 0;
+  int Revenue = 0;
+  int Time = 0;
+
+  static std::span<const TableField<DishesTable>> Fields();
+  nlohmann::ordered_json ToJson() const override { return FieldsToJson(*this); }
+};
