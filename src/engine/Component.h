@@ -1,0 +1,71 @@
+#pragma once
+// Base of everything attached to a node. The scene calls the hooks in a fixed order:
+//   Awake    - at once, when the component is added (the node may still be inactive)
+//   Start    - before the component's first Update, in the first frame it is enabled
+//   Update   - every fixed step while the node is active in the hierarchy and enabled
+//   OnDestroy- when the component or its node is destroyed
+// Components are cloned with their node (templates, pools): ComponentOf<Derived> supplies
+// Clone() from the copy constructor, and RemapReferences() lets a clone point node
+// references inside the cloned subtree at the cloned nodes.
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Object.h"
+
+namespace engine {
+
+class Node;
+using NodeMap = std::unordered_map<const Node*, Node*>;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+  ~Component() override = default;
+
+  Node* node() const { return node_; }
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on) { enabled_ = on; }
+  // Enabled and its node active in the hierarchy.
+  bool IsActiveAndEnabled() const;
+  bool started() const { return started_; }
+  bool destroyed() const { return destroyed_; }
+
+  virtual void Awake() {}
+  virtual void Start() {}
+  virtual void Update(float /*deltaTime*/) {}
+  virtual void OnDestroy() {}
+  // Components that do nothing per frame say so, and the scene skips them in the frame walk.
+  virtual bool WantsUpdate() const { return true; }
+
+  virtual std::unique_ptr<Component> Clone() const = 0;
+  virtual void RemapReferences(const NodeMap& /*map*/) {}
+  // Fields read from a template; unknown keys are ignored.
+  virtual void LoadFromJson(const nlohmann::json& /*fields*/) {}
+  virtual std::string TypeName() const = 0;
+
+ private:
+  friend class Node;
+  friend class Scene;
+  Node* node_ = nullptr;
+  bool enabled_ = true;
+  bool started_ = false;
+  bool destroyed_ = false;
+  bool registered_ = false;
+  bool awoken_ = false;
+};
+
+template <typename Derived>
+class ComponentOf : public Component {
+ public:
+  std::unique_ptr<Component> Clone() const override {
+    return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+// A subscription that can be ended: timers hand one out, and Dispose() stops them.
+// Copies share the subscription; disposing any copy ends it for all.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Disposable {
+ public:
+  Disposable() = default;
+  explicit Disposable(std::function<void()> onDispose)
+      : state_(std::make_shared<State>(State{false, std::move(onDispose)})) {}
+
+  void Dispose() {
+    if (!state_ || state_->disposed) return;
+    state_->disposed = true;
+    if (auto action = std::move(state_->onDispose)) action();
+  }
+  bool IsDisposed() const { return !state_ || state_->disposed; }
+  bool IsSet() const { return state_ != nullptr; }
+  explicit operator bool() const { return !IsDisposed(); }
+
+ private:
+  struct State {
+    bool disposed;
+    std::function<void()> onDispose;
+  };
+  std::shared_ptr<State> state_;
+};
+
+// A group of subscriptions ended together (a view's timers, a customer's tweens).
+class CompositeDisposable {
+ public:
+  CompositeDisposable() = default;
+  CompositeDisposable(const CompositeDisposable&) = delete;
+  CompositeDisposable& operator=(const CompositeDisposable&) = delete;
+  ~CompositeDisposable() { Dispose(); }
+
+  // Adding to a disposed group ends the subscription at once.
+  void Add(Disposable d) {
+    if (disposed_) {
+      d.Dispose();
+      return;
+    }
+    items_.push_back(std::move(d));
+  }
+  // Ends every subscription; later Adds are ended at once.
+  void Dispose() {
+    disposed_ = true;
+    Clear();
+  }
+  // Ends every subscription but keeps the group usable.
+  void Clear() {
+    auto items = std::move(items_);
+    items_.clear();
+    for (auto& d : items) d.Dispose();
+  }
+  bool IsDisposed() const { return disposed_; }
+  size_t Count() const { return items_.size(); }
+
+ private:
+  std::vector<Disposable> items_;
+  bool disposed_ = false;
+};
+
+}  // namespace engine

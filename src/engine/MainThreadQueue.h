@@ -1,0 +1,45 @@
+#pragma once
+// Work handed to the main thread from any other thread (HTTP answers, advert callbacks).
+// Post() is thread-safe; the frame loop calls Drain() on the main thread.
+
+#include <deque>
+#include <functional>
+#include <mutex>
+
+namespace engine {
+
+class MainThreadQueue {
+ public:
+  void Post(std::function<void()> action) {
+    std::lock_guard lock(mutex_);
+    actions_.push_back(std::move(action));
+  }
+  // Runs at most `limit` queued actions in posting order and returns how many ran. Actions
+  // posted while draining wait for the next call.
+  size_t Drain(size_t limit = SIZE_MAX) {
+    std::deque<std::function<void()>> batch;
+    {
+      std::lock_guard lock(mutex_);
+      if (limit >= actions_.size()) {
+        batch.swap(actions_);
+      } else {
+        for (size_t i = 0; i < limit; ++i) {
+          batch.push_back(std::move(actions_.front()));
+          actions_.pop_front();
+        }
+      }
+    }
+    for (auto& action : batch) action();
+    return batch.size();
+  }
+  size_t Pending() const {
+    std::lock_guard lock(mutex_);
+    return actions_.size();
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::deque<std::function<void()>> actions_;
+};
+
+}  // namespace engine

@@ -1,0 +1,164 @@
+#pragma once
+// A node of the scene tree: name, active flag, parent and ordered children, a local
+// transform (position, Euler angles in degrees, scale), an optional UI rectangle
+// (size, anchored position, anchors, pivot) and owned components.
+//
+// Nodes are owned by their parent (or by the scene for roots). Destroy() is deferred to the
+// end of the frame; DestroyImmediate() removes at once. Handles (engine/Object.h) tell
+// whether a node is gone.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Vec3.h"
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+class Scene;
+
+struct RectData {
+  base::Vec2 anchoredPosition;
+  base::Vec2 sizeDelta{100, 100};
+  base::Vec2 anchorMin{0.5f, 0.5f};
+  base::Vec2 anchorMax{0.5f, 0.5f};
+  base::Vec2 pivot{0.5f, 0.5f};
+};
+
+#define SNACK_COMPONENT(Name)                           \
+ public:                                                \
+  static constexpr const char* kTypeName = #Name;       \
+  std::string TypeName() const override { return kTypeName; }
+
+class Node : public Object {
+ public:
+  explicit Node(std::string name = "GameObject");
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+  ~Node() override;
+
+  // --- identity and activity
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  bool activeSelf() const { return active_; }
+  bool ActiveInHierarchy() const;
+  void SetActive(bool active) { active_ = active; }
+  Scene* scene() const { return scene_; }
+  bool IsDestroyPending() const { return destroyPending_; }
+
+  // --- hierarchy
+  Node* parent() const { return parent_; }
+  const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+  size_t ChildCount() const { return children_.size(); }
+  Node* Child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+  size_t SiblingIndex() const;
+  void SetSiblingIndex(size_t index);
+  void SetAsLastSibling();
+  // Creates a child at the end of the child list.
+  Node* AddChild(std::string name);
+  // Takes a detached tree (a clone, a built template) as the last child.
+  Node* AdoptChild(std::unique_ptr<Node> child);
+  // Moves this node under newParent (null: scene root). Keeps the local transform.
+  void SetParent(Node* newParent);
+  // Direct child of that name, or null.
+  Node* FindChild(std::string_view name) const;
+  // Path lookup "A/B/C" among descendants, like a transform Find.
+  Node* Find(std::string_view path) const;
+  // Depth-first walk of the subtree, this node first, inactive nodes included.
+  void Walk(const std::function<void(Node&)>& visit);
+  bool IsDescendantOf(const Node* ancestor) const;
+
+  // --- transform
+  base::Vec3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(base::Vec3 p) { localPosition_ = p; }
+  base::Vec3 localScale() const { return localScale_; }
+  void SetLocalScale(base::Vec3 s) { localScale_ = s; }
+  base::Vec3 localEulerAngles() const { return localEuler_; }
+  void SetLocalEulerAngles(base::Vec3 e) { localEuler_ = e; }
+  // World values: scale and z rotation of the ancestors applied (the game is flat).
+  base::Vec3 position() const;
+  void SetPosition(base::Vec3 world);
+  base::Vec3 lossyScale() const;
+  base::Vec3 eulerAngles() const;
+  void SetEulerAngles(base::Vec3 world);
+  base::Vec3 TransformPoint(base::Vec3 local) const;
+  base::Vec3 InverseTransformPoint(base::Vec3 world) const;
+
+  // --- UI rectangle
+  bool hasRect() const { return hasRect_; }
+  RectData& rect() { hasRect_ = true; return rect_; }
+  const RectData& rect() const { return rect_; }
+
+  // --- components
+  template <typename T, typename... Args>
+  T* AddComponent(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = component.get();
+    AttachComponent(std::move(component));
+    return raw;
+  }
+  Component* AttachComponent(std::unique_ptr<Component> component);
+  template <typename T>
+  T* GetComponent() const {
+    for (auto& c : components_) {
+      if (c->destroyed()) continue;
+      if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+    }
+    return nullptr;
+  }
+  template <typename T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->destroyed()) out.push_back(typed);
+    return out;
+  }
+  // Components of type T in this subtree, depth first; inactive nodes included.
+  template <typename T>
+  std::vector<T*> GetComponentsInChildren() {
+    std::vector<T*> out;
+    Walk([&](Node& n) {
+      for (auto* c : n.GetComponents<T>()) out.push_back(c);
+    });
+    return out;
+  }
+  template <typename T>
+  T* GetComponentInParent() const {
+    for (const Node* n = this; n; n = n->parent_)
+      if (auto* c = n->GetComponent<T>()) return c;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Removes a component at the end of the frame (at once when the node is not in a scene).
+  void DestroyComponent(Component* component);
+
+  // Deep copy of this subtree (components cloned, references inside remapped); the copy
+  // has no parent and no scene until it is placed.
+  std::unique_ptr<Node> Clone() const;
+
+ private:
+  friend class Scene;
+  std::unique_ptr<Node> CloneInto(NodeMap& map) const;
+  void SetSceneRecursive(Scene* scene);
+  std::unique_ptr<Node> DetachFromParent();
+  void RunDestroyHooks();
+
+  std::string name_;
+  bool active_ = true;
+  bool destroyPending_ = false;
+  Node* parent_ = nullptr;
+  Scene* scene_ = nullptr;
+  std::vector<std::unique_ptr<Node>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  base::Vec3 localPosition_;
+  base::Vec3 localEuler_;
+  base::Vec3 localScale_{1, 1, 1};
+  bool hasRect_ = false;
+  RectData rect_;
+};
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+#include "engine/Scene.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Scene::~Scene() { Clear(); }
+
+Node* Scene::CreateRoot(std::string name) { return AddRoot(std::make_unique<Node>(std::move(name))); }
+
+Node* Scene::AddRoot(std::unique_ptr<Node> node) {
+  Node* raw = node.get();
+  raw->parent_ = nullptr;
+  roots_.push_back(std::move(node));
+  raw->SetSceneRecursive(this);
+  return raw;
+}
+
+Node* Scene::FindNode(std::string_view name) const {
+  Node* found = nullptr;
+  for (auto& root : roots_) {
+    root->Walk([&](Node& n) {
+      if (!found && n.name() == name && !n.IsDestroyPending()) found = &n;
+    });
+    if (found) return found;
+  }
+  return nullptr;
+}
+
+void Scene::Register(Component* component) {
+  if (component->registered_) return;
+  component->registered_ = true;
+  components_.push_back(component);
+  ++liveComponents_;
+  if (!component->awoken_) {
+    component->awoken_ = true;
+    component->Awake();
+  }
+}
+
+void Scene::Unregister(Component* component) {
+  if (!component->registered_) return;
+  component->registered_ = false;
+  // Newest components are the likeliest to go (effects, customers): search from the back.
+  auto it = std::find(components_.rbegin(), components_.rend(), component);
+  if (it != components_.rend()) {
+    *it = nullptr;
+    ++removedSlots_;
+    --liveComponents_;
+  }
+}
+
+void Scene::Destroy(Node* node) {
+  if (!node || node->destroyPending_) return;
+  node->destroyPending_ = true;
+  pendingNodes_.emplace_back(node);
+}
+
+void Scene::Destroy(Component* component) {
+  if (!component || component->destroyed_) return;
+  pendingComponents_.emplace_back(component);
+}
+
+void Scene::DestroyImmediate(Node* node) {
+  if (!node) return;
+  node->RunDestroyHooks();
+  auto owned = node->DetachFromParent();
+  owned.reset();
+}
+
+std::unique_ptr<Node> Scene::TakeRoot(Node* node) {
+  auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == node; });
+  if (it == roots_.end()) return nullptr;
+  auto owned = std::move(*it);
+  roots_.erase(it);
+  return owned;
+}
+
+void Scene::RemoveRoot(Node* node) { TakeRoot(node).reset(); }
+
+void Scene::Update(float deltaTime) {
+  updating_ = true;
+  // Index-based and bounded by the size at the start: components added during the walk
+  // wait for the next frame, removed ones leave a null slot.
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (!c || !c->IsActiveAndEnabled()) continue;
+    if (!c->started_) {
+      c->started_ = true;
+      c->Start();
+      if (components_[i] != c || !c->IsActiveAndEnabled()) continue;
+    }
+    if (c->WantsUpdate()) c->Update(deltaTime);
+  }
+  updating_ = false;
+}
+
+void Scene::FlushDestroys() {
+  // Destroys can queue further destroys from OnDestroy hooks; keep going until none is left.
+  while (!pendingComponents_.empty() || !pendingNodes_.empty()) {
+    auto components = std::move(pendingComponents_);
+    pendingComponents_.clear();
+    for (auto& handle : components) {
+      Component* c = handle.Get();
+      if (!c || c->destroyed_) continue;
+      c->destroyed_ = true;
+      c->OnDestroy();
+      Node* owner = c->node_;
+      if (c->registered_) Unregister(c);
+      auto& list = owner->components_;
+      list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }), list.end());
+    }
+    auto nodes = std::move(pendingNodes_);
+    pendingNodes_.clear();
+    for (auto& handle : nodes) {
+      if (Node* n = handle.Get()) DestroyImmediate(n);
+    }
+  }
+  if (removedSlots_ > 64 && removedSlots_ * 2 > components_.size()) {
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    removedSlots_ = 0;
+  }
+}
+
+void Scene::Clear() {
+  for (auto& root : roots_) root->RunDestroyHooks();
+  while (!roots_.empty()) {
+    auto last = std::move(roots_.back());
+    roots_.pop_back();
+    last.reset();
+  }
+  pendingNodes_.clear();
+  pendingComponents_.clear();
+  components_.clear();
+  liveComponents_ = 0;
+  removedSlots_ = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// The loaded scene: its root nodes, the registry of live components that the frame walk
+// calls, and the queue of deferred destroys that runs at the end of every frame.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Node.h"
+
+namespace engine {
+
+class Scene {
+ public:
+  Scene() = default;
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene();
+
+  Node* CreateRoot(std::string name);
+  // Places a detached node tree at the scene root (the last root).
+  Node* AddRoot(std::unique_ptr<Node> node);
+  const std::vector<std::unique_ptr<Node>>& roots() const { return roots_; }
+
+  // First node of that name, depth first over the roots in order, inactive included.
+  Node* FindNode(std::string_view name) const;
+  template <typename T>
+  T* FindComponentOfType() const {
+    for (auto* c : components_)
+      if (c && !c->destroyed())
+        if (auto* typed = dynamic_cast<T*>(c)) return typed;
+    return nullptr;
+  }
+
+  // Deferred: hooks and removal happen in FlushDestroys at the end of the frame.
+  void Destroy(Node* node);
+  void Destroy(Component* component);
+  // At once (pools, tests, shutdown).
+  void DestroyImmediate(Node* node);
+
+  // One frame of per-frame hooks: Start for components not started yet, then Update.
+  void Update(float deltaTime);
+  void FlushDestroys();
+  // Destroys every node (shutdown or a fresh game in tests).
+  void Clear();
+
+  size_t ComponentCount() const { return liveComponents_; }
+
+ private:
+  friend class Node;
+  void Register(Component* component);
+  void Unregister(Component* component);
+  void RemoveRoot(Node* node);
+  std::unique_ptr<Node> TakeRoot(Node* node);
+
+  std::vector<std::unique_ptr<Node>> roots_;
+  std::vector<Component*> components_;  // registration order; null where removed
+  size_t liveComponents_ = 0;
+  size_t removedSlots_ = 0;
+  std::vector<Handle<Node>> pendingNodes_;
+  std::vector<Handle<Component>> pendingComponents_;
+  bool updating_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#pragma once
+// One running tween or sequence. Tween is a shared handle: the manager keeps the tween
+// running, the caller keeps the handle to configure, query or kill it. Setters chain:
+//   engine.tweens().Move(node, {0, 350, 0}, 0.5f).SetEase(Ease::OutQuad).OnComplete(done);
+//
+// Timing: after `delay` seconds the tween starts (start values are read at that moment
+// unless set with From), runs `duration` seconds per loop, `loops` times (-1: without end),
+// restarting or running back and forth (Yoyo). A tween bound to a target object stops
+// silently when the target is destroyed.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/Ease.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+enum class LoopType { Restart, Yoyo };
+
+struct TweenCore {
+  double delay = 0;
+  double duration = 0;
+  int loops = 1;
+  LoopType loopType = LoopType::Restart;
+  Ease ease = Ease::OutQuad;
+
+  double elapsed = 0;  // since the tween was created, delay included
+  bool started = false;
+  bool finished = false;  // completed or killed
+  bool paused = false;
+  bool inSequence = false;  // driven by its sequence, not by the manager
+
+  std::shared_ptr<ObjectControl> target;
+  bool hasTarget = false;
+
+  std::function<void()> onStart;          // reads the start values
+  std::function<void(float)> apply;       // eased progress of the current loop
+  std::function<void()> onUpdate;
+  std::function<void()> onComplete;
+
+  // Sequence children, each with its start time inside the sequence.
+  struct Child {
+    double start;
+    std::shared_ptr<TweenCore> core;
+    bool begun = false;
+    bool done = false;
+  };
+  std::vector<Child> children;
+  bool isSequence = false;
+
+  double LoopDuration() const;
+  // Whole length without the delay; infinity for endless loops.
+  double TotalDuration() const;
+  bool TargetGone() const { return hasTarget && (!target || !target->object); }
+  // Sets the state for `localTime` seconds after the start (delay excluded).
+  void Goto(double localTime);
+  void Begin();
+};
+
+class Tween {
+ public:
+  Tween() = default;
+  explicit Tween(std::shared_ptr<TweenCore> core) : core_(std::move(core)) {}
+
+  Tween& SetEase(Ease ease);
+  Tween& SetDelay(double seconds);
+  Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
+  Tween& SetTarget(const Object* target);
+  Tween& OnComplete(std::function<void()> callback);
+  Tween& OnUpdate(std::function<void()> callback);
+
+  // Sequences only.
+  Tween& Append(const Tween& tween);
+  Tween& Join(const Tween& tween);
+  Tween& Insert(double atTime, const Tween& tween);
+  Tween& AppendInterval(double seconds);
+  Tween& AppendCallback(std::function<void()> callback);
+
+  void Pause();
+  void Play();
+  // Stops the tween; with complete = true it first jumps to its end and completes.
+  void Kill(bool complete = false);
+  bool IsActive() const { return core_ && !core_->finished; }
+  bool IsPlaying() const { return IsActive() && !core_->paused; }
+  double Elapsed() const { return core_ ? core_->elapsed : 0; }
+  const std::shared_ptr<TweenCore>& core() const { return core_; }
+
+ private:
+  std::shared_ptr<TweenCore> core_;
+  double lastAppendStart_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "engine/Image.h"
+
+using namespace engine;
+using enginetest::EngineTest;
+
+namespace {
+
+// Records its hooks into a shared journal.
+class Probe : public ComponentOf<Probe> {
+  SNACK_COMPONENT(Probe)
+ public:
+  explicit Probe(std::vector<std::string>* journal = nullptr, std::string tag = "") : journal_(journal), tag_(std::move(tag)) {}
+  void Awake() override { Note("awake"); }
+  void Start() override { Note("start"); }
+  void Update(float) override { Note("update"); ++updates; }
+  void OnDestroy() override { Note("destroy"); }
+  int updates = 0;
+
+ private:
+  void Note(const char* what) {
+    if (journal_) journal_->push_back(tag_ + ":" + what);
+  }
+  std::vector<std::string>* journal_;
+  std::string tag_;
+};
+
+struct Spawner : ComponentOf<Spawner> {
+  SNACK_COMPONENT(Spawner)
+  std::vector<std::string>* journal = nullptr;
+  void Update(float) override {
+    if (!spawned) node()->AddComponent<Probe>(journal, "late");
+    spawned = true;
+  }
+  bool spawned = false;
+};
+
+}  // namespace
+
+TEST_F(EngineTest, HooksRunInFixedOrderAndOnlyWhileActive) {
+  Node* root = engine->scene().CreateRoot("Root");
+  auto* a = root->AddComponent<Probe>(&journal, "a");
+  Node* child = root->AddChild("Child");
+  child->SetActive(false);
+  auto* b = child->AddComponent<Probe>(&journal, "b");
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:awake", "b:awake"}));
+
+  engine->Step();
+  engine->Step();
+  EXPECT_EQ(a->updates, 2);
+  EXPECT_EQ(b->updates, 0);
+  EXPECT_FALSE(b->started());
+
+  child->SetActive(true);
+  engine->Step();
+  EXPECT_EQ(journal.back(), "b:update");
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "b:start"), 1);
+}
+
+TEST_F(EngineTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesSeeIt) {
+  Node* root = engine->scene().CreateRoot("Root");
+  Node* child = root->AddChild("Child");
+  auto* probe = child->AddComponent<Probe>(&journal, "c");
+  Handle<Node> nodeHandle(child);
+  Handle<Probe> probeHandle(probe);
+
+  engine->scene().Destroy(child);
+  EXPECT_TRUE(nodeHandle.IsAlive()) << "still there until the frame ends";
+  EXPECT_EQ(root->ChildCount(), 1u);
+
+  engine->Step();
+  EXPECT_FALSE(nodeHandle.IsAlive());
+  EXPECT_FALSE(probeHandle.IsAlive());
+  EXPECT_EQ(root->ChildCount(), 0u);
+  EXPECT_EQ(journal.back(), "c:destroy");
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "c:destroy"), 1);
+}
+
+TEST_F(EngineTest, ComponentAddedDuringUpdateStartsNextFrame) {
+  auto* spawner = engine->scene().CreateRoot("Root")->AddComponent<Spawner>();
+  spawner->journal = &journal;
+  engine->Step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"late:awake"}));
+  engine->Step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"late:awake", "late:start", "late:update"}));
+}
+
+TEST_F(EngineTest, WorldTransformFollowsParentScaleAndRotation) {
+  Node* parent = engine->scene().CreateRoot("P");
+  parent->SetLocalPosition({10, 0, 0});
+  parent->SetLocalScale({2, 2, 1});
+  parent->SetLocalEulerAngles({0, 0, 90});
+  Node* child = parent->AddChild("C");
+  child->SetLocalPosition({1, 0, 0});
+  EXPECT_NEAR(child->position().x, 10, 1e-4);
+  EXPECT_NEAR(child->position().y, 2, 1e-4);
+
+  child->SetPosition({0, 0, 0});
+  EXPECT_NEAR(child->position().x, 0, 1e-4);
+  EXPECT_NEAR(child->position().y, 0, 1e-4);
+}
+
+TEST_F(EngineTest, ReparentingKeepsOrderAndRefusesCycles) {
+  Node* a = engine->scene().CreateRoot("A");
+  Node* b = a->AddChild("B");
+  Node* c = b->AddChild("C");
+  a->SetParent(c);  // would make a cycle
+  EXPECT_EQ(a->parent(), nullptr);
+  c->SetParent(a);
+  EXPECT_EQ(c->parent(), a);
+  EXPECT_EQ(a->Child(1), c);
+  c->SetSiblingIndex(0);
+  EXPECT_EQ(a->Child(0), c);
+  EXPECT_EQ(a->Find("B"), b);
+}
+
+TEST_F(EngineTest, CloneCopiesSubtreeWithFreshIdentities) {
+  Node* root = engine->scene().CreateRoot("Tpl");
+  root->AddChild("Icon")->AddComponent<Image>()->fillAmount = 0.25f;
+  root->Child(0)->SetActive(false);
+  auto copy = root->Clone();
+  ASSERT_EQ(copy->ChildCount(), 1u);
+  EXPECT_FALSE(copy->Child(0)->activeSelf());
+  auto* image = copy->Child(0)->GetComponent<Image>();
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->fillAmount, 0.25f);
+  EXPECT_NE(image, root->Child(0)->GetComponent<Image>());
+  EXPECT_EQ(image->node(), copy->Child(0));
+}

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "engine/CanvasGroup.h"
+
+using namespace engine;
+using enginetest::EngineTest;
+
+TEST(TimerSchedulerTest, IntervalsAndOneShotsFireInDueOrder) {
+  TimerScheduler timers;
+  std::vector<std::string> fired;
+  auto every = timers.Interval(1.0, [&](int64_t n) { fired.push_back("i" + std::to_string(n)); });
+  timers.Timer(1.5, [&] { fired.push_back("once"); });
+  timers.Advance(0.9);
+  EXPECT_TRUE(fired.empty());
+  timers.Advance(1.7);  // now 2.6: i0 at 1, once at 1.5, i1 at 2
+  EXPECT_EQ(fired, (std::vector<std::string>{"i0", "once", "i1"}));
+  every.Dispose();
+  timers.Advance(5);
+  EXPECT_EQ(fired.size(), 3u);
+  EXPECT_EQ(timers.ActiveCount(), 0u);
+}
+
+TEST(TimerSchedulerTest, CallbackMayDisposeItselfAndStartAnother) {
+  TimerScheduler timers;
+  int ticks = 0, follow = 0;
+  Disposable self;
+  self = timers.Interval(1.0, [&](int64_t) {
+    ++ticks;
+    self.Dispose();
+    timers.Timer(0.5, [&] { ++follow; });
+  });
+  timers.Advance(1.0);
+  timers.Advance(1.0);
+  EXPECT_EQ(ticks, 1);
+  EXPECT_EQ(follow, 1);
+}
+
+TEST(TimerSchedulerTest, CompositeEndsAllAndRefusesLateAdditions) {
+  TimerScheduler timers;
+  int fired = 0;
+  {
+    CompositeDisposable group;
+    group.Add(timers.Interval(1, [&](int64_t) { ++fired; }));
+    group.Add(timers.Timer(2, [&] { ++fired; }));
+    group.Dispose();
+    group.Add(timers.Timer(0.1, [&] { ++fired; }));
+  }
+  timers.Advance(10);
+  EXPECT_EQ(fired, 0);
+}
+
+TEST(TimerSchedulerTest, DisposableOutlivingSchedulerIsSafe) {
+  Disposable d;
+  {
+    TimerScheduler timers;
+    d = timers.Interval(1, [](int64_t) {});
+  }
+  d.Dispose();
+  EXPECT_TRUE(d.IsDisposed());
+}
+
+TEST_F(EngineTest, MoveTweenReachesTargetAndCompletesOnce) {
+  Node* n = engine->scene().CreateRoot("N");
+  int completed = 0;
+  engine->tweens().Move(n, {100, 0, 0}, 1.0).SetEase(Ease::Linear).OnComplete([&] { ++completed; });
+  engine->RunFor(0.5);
+  EXPECT_NEAR(n->localPosition().x, 50, 1.0);
+  engine->RunFor(1.0);
+  EXPECT_FLOAT_EQ(n->localPosition().x, 100);
+  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(engine->tweens().ActiveCount(), 0u);
+}
+
+TEST_F(EngineTest, StartValueIsReadAfterTheDelay) {
+  Node* n = engine->scene().CreateRoot("N");
+  engine->tweens().Move(n, {10, 0, 0}, 1.0).SetDelay(1.0).SetEase(Ease::Linear);
+  engine->RunFor(0.5);
+  n->SetLocalPosition({-10, 0, 0});  // moved before the tween starts
+  engine->RunFor(1.0);               // half way through the tween
+  EXPECT_NEAR(n->localPosition().x, 0, 0.5);
+}
+
+TEST_F(EngineTest, YoyoLoopsRunBackAndForth) {
+  auto* group = engine->scene().CreateRoot("N")->AddComponent<CanvasGroup>();
+  group->alpha = 0;
+  engine->tweens().Fade(group, 1, 1.0).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+  engine->RunFor(1.5);
+  EXPECT_NEAR(group->alpha, 0.5, 0.02);
+  engine->RunFor(0.5);
+  EXPECT_NEAR(group->alpha, 0.0, 0.02);
+  engine->RunFor(1.0);
+  EXPECT_NEAR(group->alpha, 1.0, 0.02);
+}
+
+TEST_F(EngineTest, SequenceRunsStepsInOrderWithCallbacks) {
+  Node* n = engine->scene().CreateRoot("N");
+  std::vector<std::string> events;
+  auto seq = engine->tweens().NewSequence();
+  seq.Append(engine->tweens().Move(n, {10, 0, 0}, 1.0).SetEase(Ease::Linear));
+  seq.Join(engine->tweens().Scale(n, {2, 2, 2}, 1.0).SetEase(Ease::Linear));
+  seq.AppendCallback([&] { events.push_back("middle"); });
+  seq.AppendInterval(0.5);
+  seq.Append(engine->tweens().Move(n, {10, 20, 0}, 1.0).SetEase(Ease::Linear));
+  seq.OnComplete([&] { events.push_back("done"); });
+
+  engine->RunFor(1.1);
+  EXPECT_FLOAT_EQ(n->localPosition().x, 10);
+  EXPECT_FLOAT_EQ(n->localScale().x, 2);
+  EXPECT_EQ(events, (std::vector<std::string>{"middle"}));
+  EXPECT_FLOAT_EQ(n->localPosition().y, 0) << "the interval holds the second move";
+  engine->RunFor(2.0);
+  EXPECT_FLOAT_EQ(n->localPosition().y, 20);
+  EXPECT_EQ(events, (std::vector<std::string>{"middle", "done"}));
+}
+
+TEST_F(EngineTest, TweenStopsSilentlyWhenItsTargetIsDestroyed) {
+  Node* n = engine->scene().CreateRoot("N");
+  bool completed = false;
+  auto t = engine->tweens().Move(n, {10, 0, 0}, 1.0).OnComplete([&] { completed = true; });
+  engine->scene().Destroy(n);
+  engine->RunFor(2.0);
+  EXPECT_FALSE(completed);
+  EXPECT_FALSE(t.IsActive());
+}
+
+TEST_F(EngineTest, KillWithCompleteJumpsToTheEnd) {
+  Node* n = engine->scene().CreateRoot("N");
+  bool completed = false;
+  auto t = engine->tweens().Move(n, {10, 0, 0}, 5.0).OnComplete([&] { completed = true; });
+  engine->RunFor(0.1);
+  t.Kill(true);
+  EXPECT_FLOAT_EQ(n->localPosition().x, 10);
+  EXPECT_TRUE(completed);
+}
+
+TEST(EaseTest, CurvesStartAtZeroAndEndAtOne) {
+  for (auto e : {Ease::Linear, Ease::InSine, Ease::OutSine, Ease::InOutSine, Ease::InQuad, Ease::OutQuad,
+                 Ease::InOutQuad, Ease::InCubic, Ease::OutCubic, Ease::InOutCubic, Ease::InBack, Ease::OutBack,
+                 Ease::InOutBack, Ease::OutBounce, Ease::OutElastic}) {
+    EXPECT_NEAR(EaseValue(e, 0), 0, 1e-5);
+    EXPECT_NEAR(EaseValue(e, 1), 1, 1e-5);
+  }
+  EXPECT_NEAR(EaseValue(Ease::OutQuad, 0.5f), 0.75f, 1e-6);
+  EXPECT_NEAR(EaseValue(Ease::InOutSine, 0.5f), 0.5f, 1e-6);
+  EXPECT_EQ(EaseFromName("outQUAD"), Ease::OutQuad);
+  EXPECT_FALSE(EaseFromName("wobble").has_value());
+}
