@@ -1,0 +1,52 @@
+#pragma once
+// The HTTP/1.1 front of the game server: one io_context and one thread per worker, an
+// acceptor that deals connections out round-robin, bounded bodies and headers, time-outs on
+// idle and slow connections, and a stop that lets requests in flight finish.
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+
+#include "http/HttpHandler.h"
+#include "http/HttpServerOptions.h"
+#include "http/SessionRegistry.h"
+
+namespace server {
+
+class HttpServer {
+ public:
+  HttpServer(HttpServerOptions options, HttpHandler& handler);
+  ~HttpServer();
+  HttpServer(const HttpServer&) = delete;
+  HttpServer& operator=(const HttpServer&) = delete;
+
+  // Binds and starts the workers; throws boost::system::system_error when the address is taken.
+  void Start();
+  // Stops accepting, lets requests in flight finish (up to the drain time-out), then joins.
+  void Stop();
+
+  std::uint16_t port() const { return port_; }
+  const std::string& host() const { return options_.host; }
+
+ private:
+  void Accept();
+
+  HttpServerOptions options_;
+  HttpHandler& handler_;
+  SessionRegistry registry_;  // outlives the contexts, whose destruction may end sessions
+  std::vector<std::unique_ptr<boost::asio::io_context>> contexts_;
+  std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> guards_;
+  std::vector<std::thread> threads_;
+  std::unique_ptr<boost::asio::ip::tcp::acceptor> acceptor_;
+  std::size_t next_ = 0;
+  std::uint16_t port_ = 0;
+  std::atomic<bool> running_{false};
+};
+
+}  // namespace server
