@@ -1,17 +1,66 @@
 #include <openssl/evp.h>
 
+#include <charconv>
+
 #include <fmt/format.h>
 
+#include "PgStorage.h"
+#include "SqliteStorage.h"
 #include "Storage.h"
 
 namespace server {
+namespace {
+
+constexpr size_t kDefaultPoolSize = 4;
+constexpr size_t kMaxPoolSize = 256;
+
+// Takes our own "pool_size" parameter out of a PostgreSQL URL; libpq refuses unknown ones.
+size_t TakePoolSize(std::string& url) {
+    const size_t query = url.find('?');
+    if (query == std::string::npos) return kDefaultPoolSize;
+    size_t pool_size = kDefaultPoolSize;
+    std::string kept;
+    size_t start = query + 1;
+    while (start <= url.size()) {
+        size_t end = url.find('&', start);
+        if (end == std::string::npos) end = url.size();
+        std::string_view part(url.data() + start, end - start);
+        if (part.starts_with("pool_size=")) {
+            std::string_view number = part.substr(10);
+            size_t value = 0;
+            auto [rest, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+            if (error != std::errc() || rest != number.data() + number.size() || value == 0 || value > kMaxPoolSize) {
+                throw StorageError(fmt::format("pool_size must be a number from 1 to {}", kMaxPoolSize));
+            }
+            pool_size = value;
+        } else if (!part.empty()) {
+            kept += kept.empty() ? "" : "&";
+            kept += part;
+        }
+        start = end + 1;
+    }
+    url = url.substr(0, query) + (kept.empty() ? "" : "?" + kept);
+    return pool_size;
+}
+
+} // namespace
 
 std::unique_ptr<Storage> OpenStorage(const std::string& url) {
-    if (url.starts_with("sqlite:") || url.starts_with("postgresql://") || url.starts_with("postgres://")) {
-        throw StorageError(fmt::format("storage backend for '{}' is not available in this build",
-                                       url.substr(0, url.find(':'))));
+    if (url.starts_with("sqlite:")) {
+        std::string path = url.substr(7);
+        if (path.empty()) throw StorageError("sqlite: URL needs a file path (sqlite:PATH)");
+        // Each connection of the pool would get its own private in-memory database.
+        if (path == ":memory:" || path.starts_with("file:")) {
+            throw StorageError("sqlite: URL must name a database file (sqlite:PATH)");
+        }
+        return std::make_unique<SqliteStorage>(path);
     }
-    throw StorageError("unsupported storage URL (expected sqlite:PATH or postgresql://...)");
+    if (url.starts_with("postgresql://") || url.starts_with("postgres://")) {
+        std::string conninfo = url;
+        const size_t pool_size = TakePoolSize(conninfo);
+        return std::make_unique<PgStorage>(conninfo, pool_size);
+    }
+    throw StorageError("unsupported storage URL: expected sqlite:PATH or postgresql://...");
 }
 
 std::string SessionTokenHash(const std::string& token) {

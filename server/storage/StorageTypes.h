@@ -171,6 +171,7 @@ struct LedgerEntry {
     int64_t units = 0;      // signed change of the balance
     int64_t balance_after_units = 0;
     std::string reference;  // reward id or withdrawal id
+    std::string detail;     // reward type, withdrawal type
     int64_t day = 0;
     int64_t created_at = 0;
 };

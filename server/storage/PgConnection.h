@@ -1,0 +1,41 @@
+#pragma once
+// One libpq connection. It serves as the transaction object while the owner has a
+// transaction open on it. Every value is sent as a bound parameter. Not thread-safe.
+
+#include <libpq-fe.h>
+
+#include <string>
+
+#include "SqlTransaction.h"
+
+namespace server {
+
+// A deadlock or serialization failure: the transaction may simply be run again.
+class RetryableError : public StorageError {
+public:
+    using StorageError::StorageError;
+};
+
+class PgConnection : public SqlTransaction {
+public:
+    explicit PgConnection(const std::string& conninfo);
+    ~PgConnection() override;
+    PgConnection(const PgConnection&) = delete;
+    PgConnection& operator=(const PgConnection&) = delete;
+
+    std::vector<SqlRow> Query(std::string_view sql, const SqlParams& params) override;
+    int64_t Execute(std::string_view sql, const SqlParams& params) override;
+    std::string_view ForUpdate() const override { return " FOR UPDATE"; }
+
+    // Runs a parameterless command (BEGIN, COMMIT, ROLLBACK).
+    void Command(const char* sql) { Execute(sql, {}); }
+    // Connected and outside any transaction: fit to go back to the pool.
+    bool Healthy() const { return PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) == PQTRANS_IDLE; }
+
+private:
+    PGresult* Run(std::string_view sql, const SqlParams& params);
+
+    PGconn* conn_ = nullptr;
+};
+
+} // namespace server

@@ -1,0 +1,534 @@
+#include "SqlStorage.h"
+
+#include <fmt/format.h>
+
+namespace server {
+namespace {
+
+constexpr const char* kAccountColumns =
+    "id, created_at, update_at, login_at, name, avatar_url, invite_code, device_id, openid, unionid, "
+    "country, adid, app_id, app_version, coin, money_units, total_money_units, rv_count, is_black, "
+    "device_tag, daily_day, daily_count, daily_amount_units, ip, city, did, device_type, black_time, "
+    "black_type, af_status";
+
+constexpr const char* kWithdrawalColumns =
+    "id, user_id, app_id, wd_type, units, debited_units, balance_after_units, tier_key, day, status, "
+    "created_at, updated_at";
+
+Account AccountFrom(const SqlRow& row) {
+    Account a;
+    size_t i = 0;
+    a.id = row.Int(i++);
+    a.created_at = row.Int(i++);
+    a.update_at = row.Int(i++);
+    a.login_at = row.Int(i++);
+    a.name = row.Text(i++);
+    a.avatar_url = row.Text(i++);
+    a.invite_code = row.Text(i++);
+    a.device_id = row.Text(i++);
+    a.openid = row.Text(i++);
+    a.unionid = row.Text(i++);
+    a.country = row.Text(i++);
+    a.adid = row.Text(i++);
+    a.app_id = row.Int(i++);
+    a.app_version = row.Text(i++);
+    a.coin = row.Int(i++);
+    a.money_units = row.Int(i++);
+    a.total_money_units = row.Int(i++);
+    a.rv_count = row.Int(i++);
+    a.is_black = row.Int(i++);
+    a.device_tag = row.Text(i++);
+    a.daily_day = row.Int(i++);
+    a.daily_count = row.Int(i++);
+    a.daily_amount_units = row.Int(i++);
+    a.ip = row.Text(i++);
+    a.city = row.Text(i++);
+    a.did = row.Text(i++);
+    a.device_type = row.Int(i++);
+    a.black_time = row.Int(i++);
+    a.black_type = row.Int(i++);
+    a.af_status = row.Text(i++);
+    return a;
+}
+
+Withdrawal WithdrawalFrom(const SqlRow& row) {
+    Withdrawal w;
+    size_t i = 0;
+    w.id = row.Int(i++);
+    w.user_id = row.Int(i++);
+    w.app_id = row.Int(i++);
+    w.wd_type = row.Int(i++);
+    w.units = row.Int(i++);
+    w.debited_units = row.Int(i++);
+    w.balance_after_units = row.Int(i++);
+    w.tier_key = row.Text(i++);
+    w.day = row.Int(i++);
+    w.status = static_cast<WithdrawalState>(row.Int(i++));
+    w.created_at = row.Int(i++);
+    w.updated_at = row.Int(i++);
+    return w;
+}
+
+std::optional<Account> SelectAccount(SqlTransaction& tx, int64_t user_id, bool lock) {
+    auto rows = tx.Query(fmt::format("SELECT {} FROM accounts WHERE id = $1{}", kAccountColumns,
+                                     lock ? tx.ForUpdate() : ""),
+                         {user_id});
+    if (rows.empty()) return std::nullopt;
+    return AccountFrom(rows.front());
+}
+
+std::optional<Withdrawal> SelectWithdrawal(SqlTransaction& tx, int64_t id) {
+    auto rows = tx.Query(fmt::format("SELECT {} FROM withdrawals WHERE id = $1", kWithdrawalColumns), {id});
+    if (rows.empty()) return std::nullopt;
+    return WithdrawalFrom(rows.front());
+}
+
+void AddLedger(SqlTransaction& tx, int64_t user_id, const char* kind, int64_t units, int64_t balance_after,
+               const std::string& reference, const std::string& detail, int64_t day, int64_t now) {
+    tx.Execute("INSERT INTO ledger (user_id, kind, units, balance_after_units, reference, detail, day, created_at) "
+               "VALUES ($1, $2, $3, $4, $5, $6, $7, $8)",
+               {user_id, std::string(kind), units, balance_after, reference, detail, day, now});
+}
+
+// The first answer of a money request, kept for its replays.
+struct StoredAnswer {
+    std::string status;
+    int64_t granted_units = 0;
+    int64_t balance_units = 0;
+    std::optional<int64_t> withdrawal_id;
+};
+
+std::optional<StoredAnswer> FindAnswer(SqlTransaction& tx, int64_t user_id, const char* kind,
+                                       const std::string& key) {
+    auto rows = tx.Query("SELECT status, granted_units, balance_units, withdrawal_id FROM money_requests "
+                         "WHERE user_id = $1 AND kind = $2 AND idem_key = $3",
+                         {user_id, std::string(kind), key});
+    if (rows.empty()) return std::nullopt;
+    const SqlRow& row = rows.front();
+    StoredAnswer answer{row.Text(0), row.Int(1), row.Int(2), std::nullopt};
+    if (!row.IsNull(3)) answer.withdrawal_id = row.Int(3);
+    return answer;
+}
+
+void StoreAnswer(SqlTransaction& tx, int64_t user_id, const char* kind, const std::string& key,
+                 const StoredAnswer& answer, int64_t now) {
+    SqlValue withdrawal_id = nullptr;
+    if (answer.withdrawal_id) withdrawal_id = *answer.withdrawal_id;
+    tx.Execute("INSERT INTO money_requests (user_id, kind, idem_key, status, granted_units, balance_units, "
+               "withdrawal_id, created_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8)",
+               {user_id, std::string(kind), key, answer.status, answer.granted_units, answer.balance_units,
+                withdrawal_id, now});
+}
+
+template <class Status> Status StatusFromText(const std::string& text, std::initializer_list<Status> all) {
+    for (Status status : all) {
+        if (text == ToString(status)) return status;
+    }
+    throw StorageError(fmt::format("unknown stored status '{}'", text));
+}
+
+void RequireKey(const std::string& key) {
+    if (key.empty()) throw StorageError("a money request needs an idempotency key");
+}
+
+} // namespace
+
+// --- Accounts ---
+
+LoginResult SqlStorage::LoginByDevice(const DeviceLogin& login, int64_t now) {
+    // An empty id would put every device without one into a single shared account.
+    if (login.device_id.empty()) throw StorageError("login needs a device id");
+    return Write<LoginResult>([&](SqlTransaction& tx) {
+        // Look first: an INSERT that meets the existing row would still use up an id number.
+        bool created = false;
+        if (tx.Query("SELECT id FROM accounts WHERE device_id = $1", {login.device_id}).empty()) {
+            created = !tx.Query("INSERT INTO accounts (created_at, update_at, login_at, device_id, country, adid, "
+                                "app_id, app_version) VALUES ($1, $1, $1, $2, $3, $4, $5, $6) "
+                                "ON CONFLICT (device_id) DO NOTHING RETURNING id",
+                                {now, login.device_id, login.country, login.adid, login.app_id, login.app_version})
+                           .empty();
+        }
+        if (!created) {
+            tx.Execute("UPDATE accounts SET login_at = $1, country = COALESCE(NULLIF($2, ''), country), "
+                       "adid = COALESCE(NULLIF($3, ''), adid), app_version = COALESCE(NULLIF($4, ''), app_version) "
+                       "WHERE device_id = $5",
+                       {now, login.country, login.adid, login.app_version, login.device_id});
+        }
+        auto rows = tx.Query(fmt::format("SELECT {} FROM accounts WHERE device_id = $1", kAccountColumns),
+                             {login.device_id});
+        return LoginResult{AccountFrom(rows.at(0)), created};
+    });
+}
+
+std::optional<Account> SqlStorage::GetAccount(int64_t user_id) {
+    return Read<std::optional<Account>>([&](SqlTransaction& tx) { return SelectAccount(tx, user_id, false); });
+}
+
+std::optional<Account> SqlStorage::FindAccountByDevice(const std::string& device_id) {
+    return Read<std::optional<Account>>([&](SqlTransaction& tx) -> std::optional<Account> {
+        auto rows = tx.Query(fmt::format("SELECT {} FROM accounts WHERE device_id = $1", kAccountColumns),
+                             {device_id});
+        if (rows.empty()) return std::nullopt;
+        return AccountFrom(rows.front());
+    });
+}
+
+std::optional<Account> SqlStorage::UpdateAccount(int64_t user_id, const AccountUpdate& update, int64_t now) {
+    auto text = [](const std::optional<std::string>& value) -> SqlValue {
+        if (value) return *value;
+        return nullptr;
+    };
+    SqlValue device_type = nullptr;
+    if (update.device_type) device_type = *update.device_type;
+    return Write<std::optional<Account>>([&](SqlTransaction& tx) {
+        // Unset fields travel as NULL and keep the stored value.
+        tx.Execute("UPDATE accounts SET update_at = $2, name = COALESCE($3, name), "
+                   "avatar_url = COALESCE($4, avatar_url), openid = COALESCE($5, openid), "
+                   "unionid = COALESCE($6, unionid), app_version = COALESCE($7, app_version), "
+                   "did = COALESCE($8, did), device_type = COALESCE($9, device_type), "
+                   "af_status = COALESCE($10, af_status) WHERE id = $1",
+                   {user_id, now, text(update.name), text(update.avatar_url), text(update.openid),
+                    text(update.unionid), text(update.app_version), text(update.did), device_type,
+                    text(update.af_status)});
+        return SelectAccount(tx, user_id, false);
+    });
+}
+
+std::optional<Account> SqlStorage::BindOpenId(int64_t user_id, const std::string& openid, const std::string& unionid,
+                                              const std::string& name, const std::string& avatar_url, int64_t now) {
+    AccountUpdate update;
+    update.openid = openid;
+    update.unionid = unionid;
+    update.name = name;
+    update.avatar_url = avatar_url;
+    return UpdateAccount(user_id, update, now);
+}
+
+// --- Sessions ---
+
+void SqlStorage::CreateSession(int64_t user_id, const std::string& token_hash, int64_t expires_at) {
+    RunWrite([&](SqlTransaction& tx) {
+        tx.Execute("INSERT INTO sessions (token_hash, user_id, expires_at) VALUES ($1, $2, $3)",
+                   {token_hash, user_id, expires_at});
+    });
+}
+
+std::optional<int64_t> SqlStorage::FindSession(const std::string& token_hash, int64_t now) {
+    return Read<std::optional<int64_t>>([&](SqlTransaction& tx) -> std::optional<int64_t> {
+        auto rows = tx.Query("SELECT user_id FROM sessions WHERE token_hash = $1 AND expires_at > $2",
+                             {token_hash, now});
+        if (rows.empty()) return std::nullopt;
+        return rows.front().Int(0);
+    });
+}
+
+void SqlStorage::DeleteSessionsOf(int64_t user_id) {
+    RunWrite([&](SqlTransaction& tx) { tx.Execute("DELETE FROM sessions WHERE user_id = $1", {user_id}); });
+}
+
+int64_t SqlStorage::DeleteExpiredSessions(int64_t now) {
+    return Write<int64_t>(
+        [&](SqlTransaction& tx) { return tx.Execute("DELETE FROM sessions WHERE expires_at <= $1", {now}); });
+}
+
+// --- Records ---
+
+void SqlStorage::SaveUserDataEntries(int64_t user_id, const std::vector<UserDataEntry>& entries, int64_t now) {
+    RunWrite([&](SqlTransaction& tx) {
+        for (const UserDataEntry& entry : entries) {
+            tx.Execute("INSERT INTO user_data (user_id, data_key, data_value, updated_at) VALUES ($1, $2, $3, $4) "
+                       "ON CONFLICT (user_id, data_key) DO UPDATE SET data_value = excluded.data_value, "
+                       "updated_at = excluded.updated_at",
+                       {user_id, entry.key, entry.value, now});
+        }
+    });
+}
+
+std::vector<UserDataEntry> SqlStorage::GetUserData(int64_t user_id, const std::vector<std::string>& keys) {
+    return Read<std::vector<UserDataEntry>>([&](SqlTransaction& tx) {
+        std::vector<UserDataEntry> entries;
+        for (const std::string& key : keys) {
+            auto rows = tx.Query("SELECT data_value FROM user_data WHERE user_id = $1 AND data_key = $2",
+                                 {user_id, key});
+            if (!rows.empty()) entries.push_back({key, rows.front().Text(0)});
+        }
+        return entries;
+    });
+}
+
+void SqlStorage::SaveCache(int64_t user_id, const std::string& table, int64_t hour, const std::string& value,
+                           int64_t now) {
+    RunWrite([&](SqlTransaction& tx) {
+        tx.Execute("INSERT INTO caches (user_id, table_name, cache_value, reset_hour, written_at) "
+                   "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (user_id, table_name) DO UPDATE SET "
+                   "cache_value = excluded.cache_value, reset_hour = excluded.reset_hour, "
+                   "written_at = excluded.written_at",
+                   {user_id, table, value, hour, now});
+    });
+}
+
+std::optional<CacheEntry> SqlStorage::GetCache(int64_t user_id, const std::string& table) {
+    return Read<std::optional<CacheEntry>>([&](SqlTransaction& tx) -> std::optional<CacheEntry> {
+        auto rows = tx.Query("SELECT cache_value, reset_hour, written_at FROM caches "
+                             "WHERE user_id = $1 AND table_name = $2",
+                             {user_id, table});
+        if (rows.empty()) return std::nullopt;
+        return CacheEntry{rows.front().Text(0), rows.front().Int(1), rows.front().Int(2)};
+    });
+}
+
+int64_t SqlStorage::ResetUser(int64_t user_id) {
+    return Write<int64_t>([&](SqlTransaction& tx) {
+        return tx.Execute("DELETE FROM user_data WHERE user_id = $1", {user_id}) +
+               tx.Execute("DELETE FROM caches WHERE user_id = $1", {user_id});
+    });
+}
+
+// --- Money ---
+
+ClaimResult SqlStorage::ClaimReward(const ClaimRequest& request) {
+    RequireKey(request.idempotency_key);
+    if (request.units < 0) throw StorageError("a reward cannot be negative");
+    return Write<ClaimResult>([&](SqlTransaction& tx) {
+        // The account row lock serializes every money operation of this account.
+        auto account = SelectAccount(tx, request.user_id, true);
+        if (!account) return ClaimResult{ClaimStatus::no_account, ClaimStatus::no_account, 0, 0};
+        if (auto stored = FindAnswer(tx, request.user_id, "claim", request.idempotency_key)) {
+            auto first = StatusFromText(stored->status, {ClaimStatus::granted, ClaimStatus::daily_limit});
+            return ClaimResult{ClaimStatus::replayed, first, stored->granted_units, stored->balance_units};
+        }
+        const std::string reference = std::to_string(request.reward_id);
+        ClaimResult result{ClaimStatus::granted, ClaimStatus::granted, request.units,
+                           account->money_units + request.units};
+        if (request.max_per_day) {
+            auto count = tx.Query("SELECT COUNT(*) FROM ledger WHERE user_id = $1 AND kind = 'reward' "
+                                  "AND reference = $2 AND day = $3",
+                                  {request.user_id, reference, request.day});
+            if (count.at(0).Int(0) >= *request.max_per_day) {
+                result = ClaimResult{ClaimStatus::daily_limit, ClaimStatus::daily_limit, 0, account->money_units};
+            }
+        }
+        if (result.status == ClaimStatus::granted) {
+            const bool same_day = account->daily_day == request.day;
+            tx.Execute("UPDATE accounts SET money_units = $2, total_money_units = total_money_units + $3, "
+                       "daily_day = $4, daily_count = $5, daily_amount_units = $6 WHERE id = $1",
+                       {request.user_id, result.balance_units, request.units, request.day,
+                        (same_day ? account->daily_count : 0) + 1,
+                        (same_day ? account->daily_amount_units : 0) + request.units});
+            AddLedger(tx, request.user_id, "reward", request.units, result.balance_units, reference, request.type,
+                      request.day, request.now);
+        }
+        StoreAnswer(tx, request.user_id, "claim", request.idempotency_key,
+                    {ToString(result.status), result.granted_units, result.balance_units, std::nullopt},
+                    request.now);
+        return result;
+    });
+}
+
+WithdrawalResult SqlStorage::CreateWithdrawal(const WithdrawalRequest& request) {
+    RequireKey(request.idempotency_key);
+    if (request.units <= 0) throw StorageError("a withdrawal must be positive");
+    return Write<WithdrawalResult>([&](SqlTransaction& tx) {
+        auto account = SelectAccount(tx, request.user_id, true);
+        if (!account) return WithdrawalResult{WithdrawalStatus::no_account, WithdrawalStatus::no_account, {}, 0};
+        if (auto stored = FindAnswer(tx, request.user_id, "withdrawal", request.idempotency_key)) {
+            auto first = StatusFromText(stored->status,
+                                        {WithdrawalStatus::created, WithdrawalStatus::insufficient_balance,
+                                         WithdrawalStatus::daily_limit, WithdrawalStatus::tier_used});
+            std::optional<Withdrawal> row;
+            if (stored->withdrawal_id) row = SelectWithdrawal(tx, *stored->withdrawal_id);
+            return WithdrawalResult{WithdrawalStatus::replayed, first, row, stored->balance_units};
+        }
+
+        auto refuse = [&](WithdrawalStatus status) {
+            StoreAnswer(tx, request.user_id, "withdrawal", request.idempotency_key,
+                        {ToString(status), 0, account->money_units, std::nullopt}, request.now);
+            return WithdrawalResult{status, status, {}, account->money_units};
+        };
+        if (request.debit_balance && account->money_units < request.units) {
+            return refuse(WithdrawalStatus::insufficient_balance);
+        }
+        // Rejected withdrawals were refunded, so they neither use up a tier nor count on the day.
+        if (request.once_per_tier &&
+            !tx.Query("SELECT id FROM withdrawals WHERE user_id = $1 AND tier_key = $2 AND status <> 3",
+                      {request.user_id, request.tier_key})
+                 .empty()) {
+            return refuse(WithdrawalStatus::tier_used);
+        }
+        if (request.max_per_day) {
+            auto count = tx.Query("SELECT COUNT(*) FROM withdrawals WHERE user_id = $1 AND day = $2 AND status <> 3",
+                                  {request.user_id, request.day});
+            if (count.at(0).Int(0) >= *request.max_per_day) return refuse(WithdrawalStatus::daily_limit);
+        }
+
+        const int64_t debited = request.debit_balance ? request.units : 0;
+        const int64_t balance = account->money_units - debited;
+        auto inserted = tx.Query("INSERT INTO withdrawals (user_id, app_id, wd_type, units, debited_units, "
+                                 "balance_after_units, tier_key, day, status, created_at, updated_at) "
+                                 "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, 1, $9, $9) RETURNING id",
+                                 {request.user_id, account->app_id, request.wd_type, request.units, debited, balance,
+                                  request.tier_key, request.day, request.now});
+        const int64_t id = inserted.at(0).Int(0);
+        if (debited > 0) {
+            tx.Execute("UPDATE accounts SET money_units = $2 WHERE id = $1", {request.user_id, balance});
+            AddLedger(tx, request.user_id, "withdrawal", -debited, balance, std::to_string(id),
+                      std::to_string(request.wd_type), request.day, request.now);
+        }
+        StoreAnswer(tx, request.user_id, "withdrawal", request.idempotency_key,
+                    {ToString(WithdrawalStatus::created), 0, balance, id}, request.now);
+        return WithdrawalResult{WithdrawalStatus::created, WithdrawalStatus::created, SelectWithdrawal(tx, id),
+                                balance};
+    });
+}
+
+std::vector<Withdrawal> SqlStorage::ListWithdrawals(int64_t user_id) {
+    return Read<std::vector<Withdrawal>>([&](SqlTransaction& tx) {
+        std::vector<Withdrawal> list;
+        for (const SqlRow& row : tx.Query(fmt::format("SELECT {} FROM withdrawals WHERE user_id = $1 ORDER BY id DESC",
+                                                      kWithdrawalColumns),
+                                          {user_id})) {
+            list.push_back(WithdrawalFrom(row));
+        }
+        return list;
+    });
+}
+
+std::vector<Withdrawal> SqlStorage::ListAllWithdrawals(std::optional<WithdrawalState> state) {
+    return Read<std::vector<Withdrawal>>([&](SqlTransaction& tx) {
+        std::vector<SqlRow> rows =
+            state ? tx.Query(fmt::format("SELECT {} FROM withdrawals WHERE status = $1 ORDER BY id", kWithdrawalColumns),
+                             {static_cast<int64_t>(*state)})
+                  : tx.Query(fmt::format("SELECT {} FROM withdrawals ORDER BY id", kWithdrawalColumns), {});
+        std::vector<Withdrawal> list;
+        for (const SqlRow& row : rows) list.push_back(WithdrawalFrom(row));
+        return list;
+    });
+}
+
+std::optional<Withdrawal> SqlStorage::GetWithdrawal(int64_t id) {
+    return Read<std::optional<Withdrawal>>([&](SqlTransaction& tx) { return SelectWithdrawal(tx, id); });
+}
+
+TransitionResult SqlStorage::PayWithdrawal(int64_t id, int64_t now) {
+    return Write<TransitionResult>([&](SqlTransaction& tx) {
+        // The status condition makes the change atomic: only one of two racing operators wins.
+        int64_t changed = tx.Execute("UPDATE withdrawals SET status = 2, updated_at = $2 WHERE id = $1 AND status = 1",
+                                     {id, now});
+        auto row = SelectWithdrawal(tx, id);
+        if (!row) return TransitionResult{TransitionStatus::not_found, std::nullopt};
+        return TransitionResult{changed ? TransitionStatus::changed : TransitionStatus::not_pending, row};
+    });
+}
+
+TransitionResult SqlStorage::RejectWithdrawal(int64_t id, int64_t now) {
+    return Write<TransitionResult>([&](SqlTransaction& tx) {
+        auto before = SelectWithdrawal(tx, id);
+        if (!before) return TransitionResult{TransitionStatus::not_found, std::nullopt};
+        // Lock the account first, in the same order as the other money operations.
+        auto account = SelectAccount(tx, before->user_id, true);
+        if (!account) throw StorageError(fmt::format("withdrawal {} belongs to no account", id));
+        int64_t changed = tx.Execute("UPDATE withdrawals SET status = 3, updated_at = $2 WHERE id = $1 AND status = 1",
+                                     {id, now});
+        if (!changed) return TransitionResult{TransitionStatus::not_pending, SelectWithdrawal(tx, id)};
+        if (before->debited_units > 0) {
+            auto balance = tx.Query("UPDATE accounts SET money_units = money_units + $2 WHERE id = $1 "
+                                    "RETURNING money_units",
+                                    {before->user_id, before->debited_units});
+            AddLedger(tx, before->user_id, "refund", before->debited_units, balance.at(0).Int(0), std::to_string(id),
+                      std::to_string(before->wd_type), before->day, now);
+        }
+        return TransitionResult{TransitionStatus::changed, SelectWithdrawal(tx, id)};
+    });
+}
+
+std::vector<LedgerEntry> SqlStorage::Ledger(int64_t user_id) {
+    return Read<std::vector<LedgerEntry>>([&](SqlTransaction& tx) {
+        std::vector<LedgerEntry> entries;
+        for (const SqlRow& row : tx.Query("SELECT id, user_id, kind, units, balance_after_units, reference, detail, "
+                                          "day, created_at FROM ledger WHERE user_id = $1 ORDER BY id",
+                                          {user_id})) {
+            entries.push_back({row.Int(0), row.Int(1), row.Text(2), row.Int(3), row.Int(4), row.Text(5), row.Text(6),
+                               row.Int(7), row.Int(8)});
+        }
+        return entries;
+    });
+}
+
+// --- Check-in ---
+
+CheckIn SqlStorage::RecordCheckIn(int64_t user_id, int64_t day, int64_t now) {
+    return Write<CheckIn>([&](SqlTransaction& tx) {
+        auto rows = tx.Query(fmt::format("SELECT days, last_day, created_at FROM checkins WHERE user_id = $1{}",
+                                         tx.ForUpdate()),
+                             {user_id});
+        if (rows.empty()) {
+            tx.Execute("INSERT INTO checkins (user_id, days, last_day, created_at, updated_at) "
+                       "VALUES ($1, 1, $2, $3, $3)",
+                       {user_id, day, now});
+            return CheckIn{1, day, now, now};
+        }
+        CheckIn current{rows.front().Int(0), rows.front().Int(1), rows.front().Int(2), 0};
+        // A repeat of the latest day (or an earlier one) changes nothing.
+        if (day <= current.last_day) {
+            auto updated = tx.Query("SELECT updated_at FROM checkins WHERE user_id = $1", {user_id});
+            current.updated_at = updated.at(0).Int(0);
+            return current;
+        }
+        const int64_t days = day == current.last_day + 1 ? current.days + 1 : 1;
+        tx.Execute("UPDATE checkins SET days = $2, last_day = $3, updated_at = $4 WHERE user_id = $1",
+                   {user_id, days, day, now});
+        return CheckIn{days, day, current.created_at, now};
+    });
+}
+
+CheckIn SqlStorage::GetCheckIn(int64_t user_id, int64_t day) {
+    return Read<CheckIn>([&](SqlTransaction& tx) {
+        auto rows = tx.Query("SELECT days, last_day, created_at, updated_at FROM checkins WHERE user_id = $1",
+                             {user_id});
+        if (rows.empty()) return CheckIn{};
+        CheckIn current{rows.front().Int(0), rows.front().Int(1), rows.front().Int(2), rows.front().Int(3)};
+        // The streak is broken once a whole day passed without a check-in.
+        if (current.last_day < day - 1) current.days = 0;
+        return current;
+    });
+}
+
+// --- Configuration payloads ---
+
+std::optional<std::string> SqlStorage::GetConfigPayload(const std::string& key) {
+    return Read<std::optional<std::string>>([&](SqlTransaction& tx) -> std::optional<std::string> {
+        auto rows = tx.Query("SELECT payload FROM config_payloads WHERE config_key = $1", {key});
+        if (rows.empty()) return std::nullopt;
+        return rows.front().Text(0);
+    });
+}
+
+void SqlStorage::SetConfigPayload(const std::string& key, const std::string& json_text) {
+    RunWrite([&](SqlTransaction& tx) {
+        tx.Execute("INSERT INTO config_payloads (config_key, payload) VALUES ($1, $2) "
+                   "ON CONFLICT (config_key) DO UPDATE SET payload = excluded.payload",
+                   {key, json_text});
+    });
+}
+
+// --- Rate limits ---
+
+bool SqlStorage::RateLimitHit(const std::string& bucket, int64_t window_start, int64_t limit) {
+    if (limit <= 0) return false;
+    return Write<bool>([&](SqlTransaction& tx) {
+        // One statement counts and checks, so concurrent hits cannot both take the last slot.
+        auto rows = tx.Query("INSERT INTO rate_limits (bucket, window_start, hits) VALUES ($1, $2, 1) "
+                             "ON CONFLICT (bucket, window_start) DO UPDATE SET hits = rate_limits.hits + 1 "
+                             "WHERE rate_limits.hits < $3 RETURNING hits",
+                             {bucket, window_start, limit});
+        return !rows.empty();
+    });
+}
+
+int64_t SqlStorage::DeleteRateLimitsBefore(int64_t window_start) {
+    return Write<int64_t>([&](SqlTransaction& tx) {
+        return tx.Execute("DELETE FROM rate_limits WHERE window_start < $1", {window_start});
+    });
+}
+
+} // namespace server

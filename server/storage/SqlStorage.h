@@ -1,0 +1,74 @@
+#pragma once
+// The storage operations written once in SQL that both backends understand. A backend only
+// decides how a unit of work gets a transaction (RunWrite / RunRead).
+
+#include <functional>
+#include <optional>
+
+#include "SqlTransaction.h"
+#include "Storage.h"
+
+namespace server {
+
+class SqlStorage : public Storage {
+public:
+    LoginResult LoginByDevice(const DeviceLogin& login, int64_t now) override;
+    std::optional<Account> GetAccount(int64_t user_id) override;
+    std::optional<Account> FindAccountByDevice(const std::string& device_id) override;
+    std::optional<Account> UpdateAccount(int64_t user_id, const AccountUpdate& update, int64_t now) override;
+    std::optional<Account> BindOpenId(int64_t user_id, const std::string& openid, const std::string& unionid,
+                                      const std::string& name, const std::string& avatar_url, int64_t now) override;
+
+    void CreateSession(int64_t user_id, const std::string& token_hash, int64_t expires_at) override;
+    std::optional<int64_t> FindSession(const std::string& token_hash, int64_t now) override;
+    void DeleteSessionsOf(int64_t user_id) override;
+    int64_t DeleteExpiredSessions(int64_t now) override;
+
+    void SaveUserDataEntries(int64_t user_id, const std::vector<UserDataEntry>& entries, int64_t now) override;
+    std::vector<UserDataEntry> GetUserData(int64_t user_id, const std::vector<std::string>& keys) override;
+    void SaveCache(int64_t user_id, const std::string& table, int64_t hour, const std::string& value,
+                   int64_t now) override;
+    std::optional<CacheEntry> GetCache(int64_t user_id, const std::string& table) override;
+    int64_t ResetUser(int64_t user_id) override;
+
+    ClaimResult ClaimReward(const ClaimRequest& request) override;
+    WithdrawalResult CreateWithdrawal(const WithdrawalRequest& request) override;
+    std::vector<Withdrawal> ListWithdrawals(int64_t user_id) override;
+    std::vector<Withdrawal> ListAllWithdrawals(std::optional<WithdrawalState> state) override;
+    std::optional<Withdrawal> GetWithdrawal(int64_t id) override;
+    TransitionResult PayWithdrawal(int64_t id, int64_t now) override;
+    TransitionResult RejectWithdrawal(int64_t id, int64_t now) override;
+    std::vector<LedgerEntry> Ledger(int64_t user_id) override;
+
+    CheckIn RecordCheckIn(int64_t user_id, int64_t day, int64_t now) override;
+    CheckIn GetCheckIn(int64_t user_id, int64_t day) override;
+
+    std::optional<std::string> GetConfigPayload(const std::string& key) override;
+    void SetConfigPayload(const std::string& key, const std::string& json_text) override;
+
+    bool RateLimitHit(const std::string& bucket, int64_t window_start, int64_t limit) override;
+    int64_t DeleteRateLimitsBefore(int64_t window_start) override;
+
+protected:
+    using Work = std::function<void(SqlTransaction&)>;
+    // Runs `work` in a write transaction and returns once it is durably committed. The work
+    // may run more than once (a retried transaction), so it only touches the transaction and
+    // its own result.
+    virtual void RunWrite(const Work& work) = 0;
+    // Runs `work` in a read-only transaction (one consistent snapshot).
+    virtual void RunRead(const Work& work) = 0;
+
+private:
+    template <class T, class F> T Write(F&& body) {
+        std::optional<T> result;
+        RunWrite([&](SqlTransaction& tx) { result = body(tx); });
+        return std::move(*result);
+    }
+    template <class T, class F> T Read(F&& body) {
+        std::optional<T> result;
+        RunRead([&](SqlTransaction& tx) { result = body(tx); });
+        return std::move(*result);
+    }
+};
+
+} // namespace server

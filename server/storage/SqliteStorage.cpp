@@ -1,0 +1,65 @@
+#include "SqliteStorage.h"
+
+#include "SqlSchema.h"
+
+namespace server {
+
+std::unique_ptr<SqliteConnection> SqliteStorage::OpenConnection(bool reader) const {
+    auto connection = std::make_unique<SqliteConnection>(path_, false);
+    connection->ExecScript("PRAGMA synchronous = FULL");
+    // Readers open read-write (so they can map the WAL index) but refuse to change anything.
+    if (reader) connection->ExecScript("PRAGMA query_only = ON");
+    return connection;
+}
+
+SqliteStorage::SqliteStorage(const std::string& path, size_t readers) : path_(path) {
+    auto writer = OpenConnection(false);
+    writer->ExecScript("PRAGMA journal_mode = WAL");
+    writer->ExecScript("BEGIN IMMEDIATE");
+    try {
+        CreateSchema(*writer, "INTEGER PRIMARY KEY AUTOINCREMENT");
+        writer->ExecScript("COMMIT");
+    } catch (...) {
+        if (writer->InTransaction()) writer->ExecScript("ROLLBACK");
+        throw;
+    }
+    for (size_t i = 0; i < readers; ++i) idle_readers_.push_back(OpenConnection(true));
+    writer_ = std::make_unique<SqliteWriter>(std::move(writer));
+}
+
+SqliteStorage::~SqliteStorage() = default;
+
+void SqliteStorage::RunWrite(const Work& work) { writer_->Run(work); }
+
+void SqliteStorage::RunRead(const Work& work) {
+    std::unique_ptr<SqliteConnection> reader;
+    {
+        std::unique_lock lock(readers_mutex_);
+        reader_free_.wait(lock, [this] { return !idle_readers_.empty(); });
+        reader = std::move(idle_readers_.back());
+        idle_readers_.pop_back();
+    }
+    auto give_back = [&] {
+        {
+            std::lock_guard lock(readers_mutex_);
+            idle_readers_.push_back(std::move(reader));
+        }
+        reader_free_.notify_one();
+    };
+    try {
+        reader->ExecScript("BEGIN");
+        work(*reader);
+        reader->ExecScript("COMMIT");
+    } catch (...) {
+        try {
+            if (reader->InTransaction()) reader->ExecScript("ROLLBACK");
+        } catch (...) {
+            // A read changed nothing; the caller gets the first error.
+        }
+        give_back();
+        throw;
+    }
+    give_back();
+}
+
+} // namespace server

@@ -1,0 +1,518 @@
+// The storage contract, run against every backend.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "ScratchStore.h"
+
+namespace server::test {
+namespace {
+
+constexpr int64_t kNow = 1'700'000'000;
+constexpr int64_t kDay = 19'675;
+
+class StorageTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        scratch_ = std::make_unique<ScratchStore>(GetParam());
+        if (scratch_->skip_reason()) GTEST_SKIP() << *scratch_->skip_reason();
+        store_ = scratch_->Open();
+    }
+    void TearDown() override {
+        store_.reset();
+        scratch_.reset();
+    }
+
+    static DeviceLogin Device(const std::string& device_id, const std::string& app_version = "",
+                              const std::string& country = "") {
+        DeviceLogin login;
+        login.app_id = 7;
+        login.device_id = device_id;
+        login.app_version = app_version;
+        login.country = country;
+        return login;
+    }
+    int64_t NewAccount(const std::string& device = "device-1") {
+        return store_->LoginByDevice(Device(device), kNow).account.id;
+    }
+    ClaimResult Claim(int64_t user, const std::string& key, int64_t reward_id, int64_t units,
+                      std::optional<int64_t> cap = std::nullopt, int64_t day = kDay) {
+        ClaimRequest request;
+        request.user_id = user;
+        request.idempotency_key = key;
+        request.reward_id = reward_id;
+        request.type = "rv";
+        request.units = units;
+        request.day = day;
+        request.max_per_day = cap;
+        request.now = kNow;
+        return store_->ClaimReward(request);
+    }
+    static WithdrawalRequest Withdraw(int64_t user, const std::string& key, int64_t units) {
+        WithdrawalRequest request;
+        request.user_id = user;
+        request.idempotency_key = key;
+        request.wd_type = 1;
+        request.units = units;
+        request.tier_key = "t1";
+        request.day = kDay;
+        request.now = kNow;
+        return request;
+    }
+
+    std::unique_ptr<ScratchStore> scratch_;
+    std::unique_ptr<Storage> store_;
+};
+
+TEST_P(StorageTest, DeviceLoginCreatesOneGuestAccountAndRefreshesLoginTime) {
+    auto first = store_->LoginByDevice(Device("d1", "103", "cn"), kNow);
+    EXPECT_TRUE(first.created);
+    EXPECT_EQ(first.account.device_id, "d1");
+    EXPECT_EQ(first.account.created_at, kNow);
+    EXPECT_EQ(first.account.money_units, 0);
+
+    auto again = store_->LoginByDevice(Device("d1", "104"), kNow + 60);
+    EXPECT_FALSE(again.created);
+    EXPECT_EQ(again.account.id, first.account.id);
+    EXPECT_EQ(again.account.login_at, kNow + 60);
+    EXPECT_EQ(again.account.created_at, kNow);
+    EXPECT_EQ(again.account.app_version, "104");
+    EXPECT_EQ(again.account.country, "cn"); // empty texts keep the stored value
+
+    EXPECT_NE(store_->LoginByDevice(Device("d2"), kNow).account.id, first.account.id);
+    EXPECT_EQ(store_->FindAccountByDevice("d1"), store_->GetAccount(first.account.id));
+    EXPECT_FALSE(store_->FindAccountByDevice("nobody"));
+    EXPECT_FALSE(store_->GetAccount(first.account.id + 1000));
+    EXPECT_THROW(store_->LoginByDevice(Device(""), kNow), StorageError);
+}
+
+TEST_P(StorageTest, ConcurrentFirstLoginsOfOneDeviceShareOneAccount) {
+    std::vector<std::thread> threads;
+    std::vector<LoginResult> results(8);
+    for (size_t i = 0; i < results.size(); ++i) {
+        threads.emplace_back([&, i] { results[i] = store_->LoginByDevice(Device("same"), kNow); });
+    }
+    for (auto& thread : threads) thread.join();
+    int created = 0;
+    for (const auto& result : results) {
+        created += result.created;
+        EXPECT_EQ(result.account.id, results.front().account.id);
+    }
+    EXPECT_EQ(created, 1);
+}
+
+TEST_P(StorageTest, UpdateAndBindChangeOnlyTheGivenFields) {
+    const int64_t user = NewAccount();
+    AccountUpdate update;
+    update.did = "fingerprint";
+    update.device_type = 2;
+    auto updated = store_->UpdateAccount(user, update, kNow + 5);
+    ASSERT_TRUE(updated);
+    EXPECT_EQ(updated->did, "fingerprint");
+    EXPECT_EQ(updated->device_type, 2);
+    EXPECT_EQ(updated->update_at, kNow + 5);
+    EXPECT_EQ(updated->device_id, "device-1");
+
+    auto bound = store_->BindOpenId(user, "open-1", "union-1", "小明", "https://a/b.png", kNow + 9);
+    ASSERT_TRUE(bound);
+    EXPECT_EQ(bound->openid, "open-1");
+    EXPECT_EQ(bound->unionid, "union-1");
+    EXPECT_EQ(bound->name, "小明");
+    EXPECT_EQ(bound->avatar_url, "https://a/b.png");
+    EXPECT_EQ(bound->did, "fingerprint");
+    EXPECT_EQ(store_->GetAccount(user), bound);
+
+    EXPECT_FALSE(store_->UpdateAccount(user + 1000, update, kNow));
+    EXPECT_FALSE(store_->BindOpenId(user + 1000, "o", "u", "n", "a", kNow));
+}
+
+TEST_P(StorageTest, SessionsExpireAndCanBeDropped) {
+    const int64_t user = NewAccount();
+    const std::string hash = SessionTokenHash("token-a");
+    store_->CreateSession(user, hash, kNow + 100);
+    store_->CreateSession(user, SessionTokenHash("token-b"), kNow + 10);
+
+    struct Case {
+        int64_t now;
+        bool found;
+    };
+    for (const Case& c : {Case{kNow, true}, Case{kNow + 99, true}, Case{kNow + 100, false}, Case{kNow + 500, false}}) {
+        EXPECT_EQ(store_->FindSession(hash, c.now).has_value(), c.found) << "at " << c.now - kNow;
+    }
+    EXPECT_EQ(store_->FindSession(hash, kNow), user);
+    EXPECT_FALSE(store_->FindSession(SessionTokenHash("other"), kNow));
+
+    EXPECT_EQ(store_->DeleteExpiredSessions(kNow + 50), 1);
+    EXPECT_TRUE(store_->FindSession(hash, kNow));
+    store_->DeleteSessionsOf(user);
+    EXPECT_FALSE(store_->FindSession(hash, kNow));
+}
+
+TEST_P(StorageTest, RecordsUpsertPerAccountAndKey) {
+    const int64_t a = NewAccount("a");
+    const int64_t b = NewAccount("b");
+    store_->SaveUserData(a, "user_info", R"({"Gold":1})", kNow);
+    store_->SaveUserData(a, "user_info", R"({"Gold":500})", kNow + 1);
+    store_->SaveUserDataEntries(a, {{"other", "{}"}, {"third", "[1]"}}, kNow);
+    store_->SaveUserData(b, "user_info", R"({"Gold":2})", kNow);
+
+    EXPECT_EQ(store_->GetUserData(a, {"third", "missing", "user_info"}),
+              (std::vector<UserDataEntry>{{"third", "[1]"}, {"user_info", R"({"Gold":500})"}}));
+    EXPECT_EQ(store_->GetUserData(b, {"user_info", "other"}),
+              (std::vector<UserDataEntry>{{"user_info", R"({"Gold":2})"}}));
+    EXPECT_TRUE(store_->GetUserData(a, {}).empty());
+}
+
+TEST_P(StorageTest, CacheKeepsValueHourAndWriteTimeAndResetClearsOnlyRecords) {
+    const int64_t user = NewAccount();
+    EXPECT_FALSE(store_->GetCache(user, "table0"));
+    store_->SaveCache(user, "table0", 0, R"({"TodayCollectCount":20})", kNow);
+    store_->SaveCache(user, "table0", 0, R"({"TodayCollectCount":19})", kNow + 30);
+    store_->SaveCache(user, "table9", 21, "{}", kNow);
+    EXPECT_EQ(store_->GetCache(user, "table0"), (CacheEntry{R"({"TodayCollectCount":19})", 0, kNow + 30}));
+    EXPECT_EQ(store_->GetCache(user, "table9"), (CacheEntry{"{}", 21, kNow}));
+
+    store_->SaveUserData(user, "user_info", "{}", kNow);
+    ASSERT_EQ(Claim(user, "k1", 1, 300).status, ClaimStatus::granted);
+    EXPECT_EQ(store_->ResetUser(user), 3);
+    EXPECT_FALSE(store_->GetCache(user, "table0"));
+    EXPECT_TRUE(store_->GetUserData(user, {"user_info"}).empty());
+    EXPECT_EQ(store_->GetAccount(user)->money_units, 300);
+    EXPECT_EQ(store_->Ledger(user).size(), 1u);
+}
+
+TEST_P(StorageTest, ClaimsStopAtTheDailyCapOfTheirRewardId) {
+    const int64_t user = NewAccount();
+    std::vector<ClaimStatus> statuses;
+    for (int i = 0; i < 3; ++i) statuses.push_back(Claim(user, "a" + std::to_string(i), 11, 3000, 2).status);
+    EXPECT_EQ(statuses, (std::vector{ClaimStatus::granted, ClaimStatus::granted, ClaimStatus::daily_limit}));
+
+    EXPECT_EQ(Claim(user, "other-id", 12, 100, 2).status, ClaimStatus::granted);
+    EXPECT_EQ(Claim(user, "next-day", 11, 3000, 2, kDay + 1).status, ClaimStatus::granted);
+    EXPECT_EQ(Claim(user, "uncapped", 11, 1, std::nullopt).status, ClaimStatus::granted);
+    auto zero_cap = Claim(user, "zero", 13, 5, 0);
+    EXPECT_EQ(zero_cap.status, ClaimStatus::daily_limit);
+    EXPECT_EQ(zero_cap.granted_units, 0);
+
+    auto account = *store_->GetAccount(user);
+    EXPECT_EQ(account.money_units, 3000 + 3000 + 100 + 3000 + 1);
+    EXPECT_EQ(account.total_money_units, account.money_units);
+    EXPECT_EQ(account.daily_day, kDay); // the uncapped claim came last, on kDay
+    EXPECT_EQ(account.daily_count, 1);
+    EXPECT_EQ(account.daily_amount_units, 1);
+
+    auto ledger = store_->Ledger(user);
+    ASSERT_EQ(ledger.size(), 5u);
+    EXPECT_EQ(ledger[0].kind, "reward");
+    EXPECT_EQ(ledger[0].reference, "11");
+    EXPECT_EQ(ledger[0].detail, "rv");
+    EXPECT_EQ(ledger.back().balance_after_units, account.money_units);
+}
+
+TEST_P(StorageTest, ClaimReplayReturnsTheFirstAnswerWithoutSecondEffect) {
+    const int64_t user = NewAccount();
+    const int64_t other = NewAccount("other");
+    auto first = Claim(user, "same-key", 1, 700, 1);
+    auto refused = Claim(user, "refused-key", 1, 700, 1);
+    ASSERT_EQ(first.status, ClaimStatus::granted);
+    ASSERT_EQ(refused.status, ClaimStatus::daily_limit);
+
+    auto replay = Claim(user, "same-key", 1, 9999, 1);
+    EXPECT_EQ(replay.status, ClaimStatus::replayed);
+    EXPECT_EQ(replay.first_status, ClaimStatus::granted);
+    EXPECT_EQ(replay.granted_units, 700);
+    EXPECT_EQ(replay.balance_units, 700);
+    auto refused_replay = Claim(user, "refused-key", 1, 700, 5);
+    EXPECT_EQ(refused_replay.status, ClaimStatus::replayed);
+    EXPECT_EQ(refused_replay.first_status, ClaimStatus::daily_limit);
+
+    EXPECT_EQ(store_->GetAccount(user)->money_units, 700);
+    EXPECT_EQ(store_->Ledger(user).size(), 1u);
+    // Keys belong to their account.
+    EXPECT_EQ(Claim(other, "same-key", 1, 50, 1).status, ClaimStatus::granted);
+}
+
+TEST_P(StorageTest, MoneyRequestsOnUnknownAccountsAndWithoutKeysAreRefused) {
+    EXPECT_EQ(Claim(424242, "k", 1, 10).status, ClaimStatus::no_account);
+    EXPECT_EQ(store_->CreateWithdrawal(Withdraw(424242, "k", 10)).status, WithdrawalStatus::no_account);
+    const int64_t user = NewAccount();
+    EXPECT_THROW(Claim(user, "", 1, 10), StorageError);
+    EXPECT_THROW(Claim(user, "neg", 1, -10), StorageError);
+    EXPECT_THROW(store_->CreateWithdrawal(Withdraw(user, "", 10)), StorageError);
+    EXPECT_THROW(store_->CreateWithdrawal(Withdraw(user, "zero", 0)), StorageError);
+}
+
+TEST_P(StorageTest, WithdrawalDebitsTheBalanceAndReplaysUnchanged) {
+    const int64_t user = NewAccount();
+    Claim(user, "c", 1, 5000);
+    auto created = store_->CreateWithdrawal(Withdraw(user, "w1", 3000));
+    ASSERT_EQ(created.status, WithdrawalStatus::created);
+    ASSERT_TRUE(created.withdrawal);
+    EXPECT_EQ(created.balance_units, 2000);
+    EXPECT_EQ(created.withdrawal->status, WithdrawalState::pending);
+    EXPECT_EQ(created.withdrawal->units, 3000);
+    EXPECT_EQ(created.withdrawal->debited_units, 3000);
+    EXPECT_EQ(created.withdrawal->app_id, 7);
+    EXPECT_EQ(store_->GetAccount(user)->money_units, 2000);
+
+    auto replay = store_->CreateWithdrawal(Withdraw(user, "w1", 3000));
+    EXPECT_EQ(replay.status, WithdrawalStatus::replayed);
+    EXPECT_EQ(replay.first_status, WithdrawalStatus::created);
+    EXPECT_EQ(replay.withdrawal, created.withdrawal);
+    EXPECT_EQ(replay.balance_units, 2000);
+    EXPECT_EQ(store_->GetAccount(user)->money_units, 2000);
+    EXPECT_EQ(store_->ListWithdrawals(user).size(), 1u);
+
+    auto ledger = store_->Ledger(user);
+    ASSERT_EQ(ledger.size(), 2u);
+    EXPECT_EQ(ledger[1].kind, "withdrawal");
+    EXPECT_EQ(ledger[1].units, -3000);
+    EXPECT_EQ(ledger[1].reference, std::to_string(created.withdrawal->id));
+
+    // A payout outside the balance (the check-in streak) records a withdrawal only.
+    auto streak = Withdraw(user, "w2", 8000);
+    streak.debit_balance = false;
+    streak.wd_type = 5;
+    auto payout = store_->CreateWithdrawal(streak);
+    ASSERT_EQ(payout.status, WithdrawalStatus::created);
+    EXPECT_EQ(payout.withdrawal->debited_units, 0);
+    EXPECT_EQ(store_->GetAccount(user)->money_units, 2000);
+    EXPECT_EQ(store_->ListWithdrawals(user).front().id, payout.withdrawal->id); // newest first
+}
+
+TEST_P(StorageTest, WithdrawalRefusalsLeaveTheBalanceAlone) {
+    struct Case {
+        const char* name;
+        int64_t balance;
+        int64_t units;
+        std::optional<int64_t> max_per_day;
+        bool once_per_tier;
+        WithdrawalStatus expected;
+    };
+    const Case cases[] = {
+        {"balance equal to amount", 3000, 3000, std::nullopt, false, WithdrawalStatus::created},
+        {"balance one unit short", 2999, 3000, std::nullopt, false, WithdrawalStatus::insufficient_balance},
+        {"daily cap reached by the earlier one", 9000, 3000, 1, false, WithdrawalStatus::daily_limit},
+        {"tier already used", 9000, 3000, std::nullopt, true, WithdrawalStatus::tier_used},
+        {"used tier under a cap with room", 9000, 3000, 2, true, WithdrawalStatus::tier_used},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int64_t user = NewAccount(c.name);
+        // Every account first withdraws 1000 once on tier t1 the same day.
+        Claim(user, "c", 1, c.balance + 1000);
+        ASSERT_EQ(store_->CreateWithdrawal(Withdraw(user, "earlier", 1000)).status, WithdrawalStatus::created);
+        auto request = Withdraw(user, "now", c.units);
+        request.max_per_day = c.max_per_day;
+        request.once_per_tier = c.once_per_tier;
+        auto result = store_->CreateWithdrawal(request);
+        EXPECT_EQ(result.status, c.expected);
+        const int64_t expected_balance = c.expected == WithdrawalStatus::created ? c.balance - c.units : c.balance;
+        EXPECT_EQ(result.balance_units, expected_balance);
+        EXPECT_EQ(store_->GetAccount(user)->money_units, expected_balance);
+        EXPECT_EQ(result.withdrawal.has_value(), c.expected == WithdrawalStatus::created);
+        // A refusal replays as a refusal even once it would now pass.
+        request.max_per_day = std::nullopt;
+        request.once_per_tier = false;
+        EXPECT_EQ(store_->CreateWithdrawal(request).first_status, c.expected);
+    }
+}
+
+TEST_P(StorageTest, OnlyPendingWithdrawalsArePaidOrRejectedAndRejectionRefunds) {
+    const int64_t user = NewAccount();
+    Claim(user, "c", 1, 10000);
+    auto paid_id = store_->CreateWithdrawal(Withdraw(user, "w1", 3000)).withdrawal->id;
+    auto rejected_id = store_->CreateWithdrawal(Withdraw(user, "w2", 4000)).withdrawal->id;
+    ASSERT_EQ(store_->GetAccount(user)->money_units, 3000);
+
+    auto paid = store_->PayWithdrawal(paid_id, kNow + 10);
+    EXPECT_EQ(paid.status, TransitionStatus::changed);
+    EXPECT_EQ(paid.withdrawal->status, WithdrawalState::paid);
+    EXPECT_EQ(paid.withdrawal->updated_at, kNow + 10);
+
+    auto rejected = store_->RejectWithdrawal(rejected_id, kNow + 20);
+    EXPECT_EQ(rejected.status, TransitionStatus::changed);
+    EXPECT_EQ(rejected.withdrawal->status, WithdrawalState::rejected);
+    EXPECT_EQ(store_->GetAccount(user)->money_units, 7000);
+    auto ledger = store_->Ledger(user);
+    EXPECT_EQ(ledger.back().kind, "refund");
+    EXPECT_EQ(ledger.back().units, 4000);
+    EXPECT_EQ(ledger.back().balance_after_units, 7000);
+
+    struct Case {
+        const char* name;
+        bool pay;
+        int64_t id;
+        TransitionStatus expected;
+    };
+    for (const Case& c : {Case{"pay paid", true, paid_id, TransitionStatus::not_pending},
+                          Case{"reject paid", false, paid_id, TransitionStatus::not_pending},
+                          Case{"pay rejected", true, rejected_id, TransitionStatus::not_pending},
+                          Case{"reject rejected", false, rejected_id, TransitionStatus::not_pending},
+                          Case{"pay unknown", true, rejected_id + 100, TransitionStatus::not_found},
+                          Case{"reject unknown", false, rejected_id + 100, TransitionStatus::not_found}}) {
+        auto result = c.pay ? store_->PayWithdrawal(c.id, kNow + 30) : store_->RejectWithdrawal(c.id, kNow + 30);
+        EXPECT_EQ(result.status, c.expected) << c.name;
+    }
+    EXPECT_EQ(store_->GetAccount(user)->money_units, 7000); // no second refund
+    EXPECT_EQ(store_->Ledger(user).size(), ledger.size());
+
+    auto listed = [&](std::optional<WithdrawalState> state) {
+        std::vector<int64_t> ids;
+        for (const auto& w : store_->ListAllWithdrawals(state)) ids.push_back(w.id);
+        return ids;
+    };
+    EXPECT_EQ(listed(WithdrawalState::paid), std::vector<int64_t>{paid_id});
+    EXPECT_EQ(listed(WithdrawalState::rejected), std::vector<int64_t>{rejected_id});
+    EXPECT_TRUE(listed(WithdrawalState::pending).empty());
+    EXPECT_EQ(listed(std::nullopt), (std::vector<int64_t>{paid_id, rejected_id}));
+    EXPECT_EQ(store_->GetWithdrawal(paid_id), paid.withdrawal);
+    EXPECT_FALSE(store_->GetWithdrawal(rejected_id + 100));
+}
+
+TEST_P(StorageTest, RejectedWithdrawalFreesItsTierAndDailySlot) {
+    const int64_t user = NewAccount();
+    Claim(user, "c", 1, 10000);
+    auto request = Withdraw(user, "w1", 1000);
+    request.once_per_tier = true;
+    request.max_per_day = 1;
+    auto first = store_->CreateWithdrawal(request);
+    ASSERT_EQ(first.status, WithdrawalStatus::created);
+    store_->RejectWithdrawal(first.withdrawal->id, kNow);
+    request.idempotency_key = "w2";
+    EXPECT_EQ(store_->CreateWithdrawal(request).status, WithdrawalStatus::created);
+}
+
+TEST_P(StorageTest, ConcurrentClaimsNeverPassTheCap) {
+    const int64_t user = NewAccount();
+    constexpr int kThreads = 8;
+    constexpr int kPerThread = 6;
+    std::atomic<int> granted{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kPerThread; ++i) {
+                // Every thread also replays the key of a neighbour to race the idempotency check.
+                for (int owner : {t, (t + 1) % kThreads}) {
+                    auto result = Claim(user, "k" + std::to_string(owner) + "-" + std::to_string(i), 5, 100, 10);
+                    if (result.status == ClaimStatus::granted) ++granted;
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(granted.load(), 10);
+    EXPECT_EQ(store_->GetAccount(user)->money_units, 1000);
+    EXPECT_EQ(store_->Ledger(user).size(), 10u);
+}
+
+TEST_P(StorageTest, ConcurrentWithdrawalsNeverOverdraw) {
+    const int64_t user = NewAccount();
+    Claim(user, "c", 1, 10000);
+    std::atomic<int> created{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            if (store_->CreateWithdrawal(Withdraw(user, "w" + std::to_string(t), 3000)).status ==
+                WithdrawalStatus::created) {
+                ++created;
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(created.load(), 3);
+    EXPECT_EQ(store_->GetAccount(user)->money_units, 1000);
+}
+
+TEST_P(StorageTest, CheckInStreakCountsConsecutiveDays) {
+    struct Case {
+        const char* name;
+        std::vector<int64_t> days;
+        int64_t expected_days;
+    };
+    const Case cases[] = {
+        {"first check-in", {100}, 1},
+        {"next day", {100, 101}, 2},
+        {"same day twice", {100, 101, 101}, 2},
+        {"missed a day", {100, 101, 103}, 1},
+        {"clock went back", {100, 101, 99}, 2},
+        {"restart then grow", {100, 102, 103, 104}, 3},
+    };
+    for (const Case& c : cases) {
+        const int64_t user = NewAccount(c.name);
+        CheckIn last;
+        for (int64_t day : c.days) last = store_->RecordCheckIn(user, day, kNow + day);
+        EXPECT_EQ(last.days, c.expected_days) << c.name;
+        EXPECT_EQ(store_->GetCheckIn(user, c.days.back()).days, c.expected_days) << c.name;
+    }
+
+    const int64_t user = NewAccount("reader");
+    EXPECT_EQ(store_->GetCheckIn(user, 50).days, 0);
+    store_->RecordCheckIn(user, 50, kNow);
+    store_->RecordCheckIn(user, 51, kNow);
+    EXPECT_EQ(store_->GetCheckIn(user, 52).days, 2); // yesterday's streak still stands today
+    EXPECT_EQ(store_->GetCheckIn(user, 53).days, 0);
+    EXPECT_EQ(store_->GetCheckIn(user, 53).last_day, 51);
+}
+
+TEST_P(StorageTest, ConfigPayloadsAreUnsetUntilWritten) {
+    EXPECT_FALSE(store_->GetConfigPayload("config"));
+    store_->SetConfigPayload("config", R"({"paidui_number":10})");
+    store_->SetConfigPayload("config", R"({"paidui_number":12})");
+    store_->SetConfigPayload("withdraw", R"({"withdrawDailyMax":3})");
+    EXPECT_EQ(store_->GetConfigPayload("config"), R"({"paidui_number":12})");
+    EXPECT_EQ(store_->GetConfigPayload("withdraw"), R"({"withdrawDailyMax":3})");
+}
+
+TEST_P(StorageTest, RateLimitCountsPerBucketAndWindow) {
+    std::vector<bool> hits;
+    for (int i = 0; i < 4; ++i) hits.push_back(store_->RateLimitHit("login:d1", 600, 3));
+    EXPECT_EQ(hits, (std::vector<bool>{true, true, true, false}));
+    EXPECT_TRUE(store_->RateLimitHit("login:d1", 660, 3));
+    EXPECT_TRUE(store_->RateLimitHit("login:d2", 600, 3));
+    EXPECT_FALSE(store_->RateLimitHit("login:d3", 600, 0));
+    EXPECT_EQ(store_->DeleteRateLimitsBefore(660), 2);
+    EXPECT_TRUE(store_->RateLimitHit("login:d1", 600, 3)); // its counter went with the old window
+
+    std::atomic<int> allowed{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 5; ++i) allowed += store_->RateLimitHit("claim:u1", 0, 12);
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(allowed.load(), 12);
+}
+
+TEST_P(StorageTest, DataSurvivesReopening) {
+    const int64_t user = NewAccount();
+    store_->SaveUserData(user, "user_info", R"({"Gold":9})", kNow);
+    Claim(user, "c", 1, 1234);
+    store_.reset();
+    store_ = scratch_->Open();
+    EXPECT_EQ(store_->GetUserData(user, {"user_info"}).at(0).value, R"({"Gold":9})");
+    EXPECT_EQ(store_->GetAccount(user)->money_units, 1234);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, StorageTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const ::testing::TestParamInfo<std::string>& backend) { return backend.param; });
+
+TEST(OpenStorageTest, RefusesUrlsItCannotServe) {
+    for (const char* url : {"", "mysql://localhost/db", "sqlite:", "sqlite::memory:", "SQLITE:x.db",
+                            "postgresql://127.0.0.1:1/none?connect_timeout=2", "postgresql://h/db?pool_size=0",
+                            "postgresql://h/db?pool_size=many", "sqlite:/nonexistent-folder/x/store.db"}) {
+        EXPECT_THROW(OpenStorage(url), StorageError) << url;
+    }
+}
+
+TEST(SessionTokenHashTest, IsLowerCaseHexSha256) {
+    // FIPS 180-2 test vector.
+    EXPECT_EQ(SessionTokenHash("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+} // namespace
+} // namespace server::test
