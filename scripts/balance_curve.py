@@ -178,7 +178,9 @@ class Player:
         self.samples = []
         self.first_upgrade = None
         last_quit = None
+        self.cash_by_day = []
         for day in range(days):
+            self.cash_by_day.append(self.cash)
             self.today_customers = 0
             self.today_desk = 0
             daily_done = set()
@@ -230,14 +232,12 @@ class Player:
 
 
 def when(minutes):
+    """Minutes since the first session began, as minutes on the first evening or as a day."""
     if minutes is None:
         return "-"
-    minutes -= FIRST_SESSION[0]
-    played = minutes
-    d, m = divmod(minutes + FIRST_SESSION[0], 1440)
-    if d == 0:
-        return f"{played} min"
-    return f"day {d + 1}"
+    played = minutes - FIRST_SESSION[0]
+    day = minutes // 1440
+    return f"{played} min" if day == 0 else f"day {day + 1}"
 
 
 def main():
@@ -249,21 +249,22 @@ def main():
     for level in range(2, 16):
         count = row("StreetTable", Level=level)["Count"]
         print(f"{level:>12} | {count:>9} | {when(casual.reached.get(level)):>7} | {when(boosted.reached.get(level)):>7}")
-    print()
-    print("stage (casual player, first minute of sessions): day | street | gold/min customers | desk/min | desk cap | next price")
-    seen = set()
-    for now, street, cust, desk, cap, price in casual.samples:
-        if street in seen:
-            continue
-        seen.add(street)
-        print(f"  {when(now):>8} | {street:>2} | {cust:>7.0f} | {desk:>6} | {cap:>7} | {price}")
     for p, name in ((casual, "casual"), (boosted, "boosted")):
+        print()
+        print(f"{name}: stage | street | customers' gold/min | desk gold/min | desk cap | cheapest next purchase")
+        seen = set()
+        for now, street, cust, desk, cap, price in p.samples:
+            if street in seen:
+                continue
+            seen.add(street)
+            print(f"  {when(now):>8} | {street:>2} | {cust:>7.0f} | {desk:>6} | {cap:>7} | {price}")
+        print(f"{name}: purchases by day " + ", ".join(
+            f"{d}: {sum(1 for t, *_ in p.log if t < d * 1440)}" for d in (1, 2, 3, 7, 14, 21, 28, 42, 56)))
+        print(f"{name}: cash earned (yuan) by day " + ", ".join(
+            f"{d}: {p.cash_by_day[d] / 10000:.2f}" for d in (1, 2, 7, 14, 21, 28)))
         done = max((t for t, *_ in p.log), default=0)
-        print(f"{name}: last purchase {when(done)}, purchases {len(p.log)}, guide step {p.task_step}, "
-              f"cash {p.cash / 10000:.2f} yuan, videos {p.videos}")
-        for day in (1, 7, 14, 28):
-            cash = None
-        print(f"  levels shop {p.shop} staff {p.staff} orn {p.orn} desk {p.desk_level} dishes {p.dish}")
+        print(f"{name}: last purchase {when(done)}, guide step reached {p.task_step}, "
+              f"videos {p.videos} in 80 days")
 
 
 if __name__ == "__main__":
