@@ -1,0 +1,89 @@
+#include "AdminCli.h"
+
+#include <ctime>
+#include <functional>
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include "AdminCommands.h"
+#include "storage/Storage.h"
+
+namespace server {
+
+int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    CLI::App app{"Operator tool of the Snack Street game server", "snackstreet-admin"};
+    std::string db_url;
+    app.add_option("--db", db_url, "store URL: sqlite:PATH or postgresql://...")->required();
+    app.require_subcommand(1);
+
+    // The chosen command, run once the store is open.
+    std::function<int(AdminCommands&)> command;
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+
+    auto* withdrawals = app.add_subcommand("withdrawals", "list, pay or reject withdrawals")->require_subcommand(1);
+    std::string status;
+    auto* list = withdrawals->add_subcommand("list", "list withdrawals, oldest first");
+    list->add_option("--status", status, "only this status")->check(CLI::IsMember({"pending", "paid", "rejected"}));
+    list->callback([&] {
+        command = [&](AdminCommands& c) {
+            return c.ListWithdrawals(status.empty() ? std::nullopt : ParseWithdrawalState(status));
+        };
+    });
+    int64_t id = 0;
+    auto* pay = withdrawals->add_subcommand("pay", "mark a pending withdrawal as paid");
+    pay->add_option("ID", id, "withdrawal id")->required();
+    pay->callback([&] { command = [&](AdminCommands& c) { return c.PayWithdrawal(id, now); }; });
+    auto* reject = withdrawals->add_subcommand("reject", "reject a pending withdrawal and refund its amount");
+    reject->add_option("ID", id, "withdrawal id")->required();
+    reject->callback([&] { command = [&](AdminCommands& c) { return c.RejectWithdrawal(id, now); }; });
+
+    auto* config = app.add_subcommand("config", "read or replace a configuration payload")->require_subcommand(1);
+    std::string key;
+    std::string file;
+    const auto keys = CLI::IsMember({"config", "withdraw"});
+    auto* get = config->add_subcommand("get", "print a payload");
+    get->add_option("KEY", key, "config or withdraw")->required()->check(keys);
+    get->callback([&] { command = [&](AdminCommands& c) { return c.GetConfig(key); }; });
+    auto* set = config->add_subcommand("set", "replace a payload with a JSON object from a file");
+    set->add_option("KEY", key, "config or withdraw")->required()->check(keys);
+    set->add_option("FILE", file, "JSON file")->required();
+    set->callback([&] { command = [&](AdminCommands& c) { return c.SetConfig(key, file); }; });
+
+    auto* account = app.add_subcommand("account", "inspect or reset an account")->require_subcommand(1);
+    std::string device;
+    auto* show = account->add_subcommand("show", "print an account, by id or by device");
+    auto* show_id = show->add_option("ID", id, "account id");
+    show->add_option("--device", device, "device id")->excludes(show_id);
+    show->callback([&] {
+        if (show->count("ID") == 0 && show->count("--device") == 0) {
+            throw CLI::ValidationError("account show", "give an account ID or --device DEVICE");
+        }
+        command = [&](AdminCommands& c) {
+            return device.empty() ? c.ShowAccount(id) : c.ShowAccountOfDevice(device);
+        };
+    });
+    auto* reset = account->add_subcommand("reset", "remove the account's records and caches");
+    reset->add_option("ID", id, "account id")->required();
+    reset->callback([&] { command = [&](AdminCommands& c) { return c.ResetAccount(id); }; });
+
+    std::vector<char*> argv;
+    std::vector<std::string> copies(args);
+    for (auto& arg : copies) argv.push_back(arg.data());
+    try {
+        app.parse(static_cast<int>(argv.size()), argv.data());
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e, out, err);
+    }
+
+    try {
+        auto store = OpenStorage(db_url);
+        AdminCommands commands(*store, out, err);
+        return command(commands);
+    } catch (const StorageError& e) {
+        err << fmt::format("storage error: {}\n", e.what());
+        return 1;
+    }
+}
+
+} // namespace server
