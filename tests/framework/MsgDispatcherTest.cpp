@@ -4,6 +4,7 @@
 #include "engine/Node.h"
 #include "framework/IEnumerableUtil.h"
 #include "framework/MsgNameDefine.h"
+#include "framework/MsgReward.h"
 
 using frameworktest::FrameworkTest;
 
@@ -183,4 +184,16 @@ TEST(MsgNameDefineTest, TextsEqualNamesButTheTwoExceptions) {
 TEST(IEnumerableUtilTest, ItemsGetPrefixSuffixAndSeparator) {
   EXPECT_EQ(IEnumerableUtil::ListToString(MsgArgs{1, std::string(" a "), nullptr}, ";", "[", "]"), "[1];[a];[null];");
   EXPECT_EQ(IEnumerableUtil::ListToString(MsgArgs{}, ";"), "");
+}
+
+TEST_F(MsgDispatcherTest, RewardPayloadTravelsWithItsDecimalDigits) {
+  Listener l = Make("l");
+  MsgReward received;
+  l.RegisterMsg(MsgNameDefine::REFRESH_REWARD, [&](const MsgArgs& args) { received = args[0].As<MsgReward>(); });
+  sender.SendMsg(MsgNameDefine::REFRESH_REWARD,
+                 {MsgReward(base::Vec3(1, 2, 0), base::Decimal::Parse("300.0"), 7, 2, true, 400)});
+  EXPECT_EQ(received.Num().ToString(), "300.0");
+  EXPECT_EQ(received.ID(), 7);
+  EXPECT_EQ(received.LayerOrder(), 400);
+  EXPECT_TRUE(received.IsServer());
 }
