@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "storage/PgConnection.h"
+#include "storage/SqliteConnection.h"
 
 namespace server::test {
 namespace {
@@ -40,6 +41,14 @@ ScratchStore::ScratchStore(const std::string& backend) : backend_(backend) {
     // libpq passes "options" to the server: every connection of the store works in the schema.
     url_ = fmt::format("{}{}options=-csearch_path%3D{}", admin_url_,
                        admin_url_.find('?') == std::string::npos ? "?" : "&", schema_);
+}
+
+void ScratchStore::ExecuteRaw(const std::string& sql) const {
+    if (backend_ == "sqlite") {
+        SqliteConnection(url_.substr(7), false).Execute(sql, {});
+    } else {
+        PgConnection(url_).Execute(sql, {});
+    }
 }
 
 ScratchStore::~ScratchStore() {

@@ -23,6 +23,8 @@ public:
     const std::optional<std::string>& skip_reason() const { return skip_reason_; }
     const std::string& url() const { return url_; }
     std::unique_ptr<Storage> Open() const { return OpenStorage(url_); }
+    // Runs one SQL statement straight on the store, past the storage layer (to fake damage).
+    void ExecuteRaw(const std::string& sql) const;
     // The SQLite store's private temporary folder (empty for PostgreSQL); removed with it.
     const std::filesystem::path& folder() const { return folder_; }
 

@@ -498,6 +498,45 @@ TEST_P(StorageTest, DataSurvivesReopening) {
     EXPECT_EQ(store_->GetAccount(user)->money_units, 1234);
 }
 
+TEST_P(StorageTest, AFailingWriteFailsAloneAmongConcurrentWrites) {
+    const int64_t user = NewAccount();
+    constexpr int kThreads = 8;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 20; ++i) {
+                const std::string key = "k" + std::to_string(t) + "-" + std::to_string(i);
+                try {
+                    // Odd threads write for an account that does not exist.
+                    store_->SaveUserData(t % 2 ? user + 1000 : user, key, "{}", kNow);
+                } catch (const StorageError&) {
+                    ++failures;
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(failures.load(), kThreads / 2 * 20);
+    for (int t = 0; t < kThreads; t += 2) {
+        for (int i = 0; i < 20; ++i) {
+            const std::string key = "k" + std::to_string(t) + "-" + std::to_string(i);
+            EXPECT_EQ(store_->GetUserData(user, {key}).size(), 1u) << key;
+        }
+    }
+}
+
+TEST_P(StorageTest, RefusesAStoreWrittenByANewerVersion) {
+    store_.reset();
+    scratch_->ExecuteRaw("UPDATE schema_version SET version = 99");
+    try {
+        scratch_->Open();
+        FAIL() << "a newer schema was accepted";
+    } catch (const StorageError& e) {
+        EXPECT_NE(std::string(e.what()).find("schema version 99"), std::string::npos) << e.what();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, StorageTest, ::testing::Values("sqlite", "postgresql"),
                          [](const ::testing::TestParamInfo<std::string>& backend) { return backend.param; });
 
