@@ -1,5 +1,6 @@
 #pragma once
-// CustomerTable: customer kinds; several rows may share one Id (variants of one special customer). Loaded from "Tables/CustomerTable".
+// CustomerTable: customer kinds; several rows may share one Id (variants of one special customer).
+// Loaded from "Tables/CustomerTable".
 
 #include <span>
 #include <string>

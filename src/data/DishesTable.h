@@ -1,5 +1,6 @@
 #pragma once
-// DishesTable: one row per dish and dish level (dishes have two levels). Loaded from "Tables/DishesTable".
+// DishesTable: one row per dish and dish level (dishes have two levels). Loaded from
+// "Tables/DishesTable".
 
 #include <span>
 #include <string>

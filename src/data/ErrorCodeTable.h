@@ -1,5 +1,6 @@
 #pragma once
-// ErrorCodeTable: user-facing texts for the server's error messages, looked up by Message. Loaded from "Tables/ErrorCodeTable".
+// ErrorCodeTable: user-facing texts for the server's error messages, looked up by Message. Loaded
+// from "Tables/ErrorCodeTable".
 
 #include <span>
 #include <string>

@@ -23,6 +23,8 @@ const std::vector<const MessageTable*>& MessageTableMgr::GetGroup(MsgType type) 
   return (index >= 0 && index < kTypeCount) ? mGroups[index] : mNone;
 }
 
-const MessageTable* MessageTableMgr::FindCustomerMsg() { return RandomPick(GetGroup(MsgType::Customer)); }
+const MessageTable* MessageTableMgr::FindCustomerMsg() {
+  return RandomPick(GetGroup(MsgType::Customer));
+}
 const MessageTable* MessageTableMgr::FindStaffMsg() { return RandomPick(GetGroup(MsgType::Staff)); }
 const MessageTable* MessageTableMgr::FindDirtyMsg() { return RandomPick(GetGroup(MsgType::Dirty)); }

@@ -17,11 +17,15 @@ bool ProfileManager::HasKey(std::string_view key) { return Store().HasKey(key); 
 void ProfileManager::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
 void ProfileManager::DeleteAll() { Store().DeleteAll(); }
 
-bool ProfileManager::SaveInt(std::string_view key, int32_t value) { return Store().SetInt(key, value); }
+bool ProfileManager::SaveInt(std::string_view key, int32_t value) {
+  return Store().SetInt(key, value);
+}
 int32_t ProfileManager::GetInt(std::string_view key, int32_t defaultValue) {
   return Store().GetInt(key, defaultValue);
 }
-bool ProfileManager::SaveFloat(std::string_view key, float value) { return Store().SetFloat(key, value); }
+bool ProfileManager::SaveFloat(std::string_view key, float value) {
+  return Store().SetFloat(key, value);
+}
 float ProfileManager::GetFloat(std::string_view key, float defaultValue) {
   return Store().GetFloat(key, defaultValue);
 }
@@ -32,7 +36,9 @@ std::string ProfileManager::GetString(std::string_view key, std::string_view def
   return Store().GetString(key, defaultValue);
 }
 
-bool ProfileManager::SaveBoolean(std::string_view key, bool value) { return SaveInt(key, value ? 1 : 0); }
+bool ProfileManager::SaveBoolean(std::string_view key, bool value) {
+  return SaveInt(key, value ? 1 : 0);
+}
 bool ProfileManager::GetBoolean(std::string_view key, bool defaultValue) {
   return GetInt(key, defaultValue ? 1 : 0) == 1;
 }
@@ -59,7 +65,9 @@ std::optional<std::string> ProfileManager::QuitTime() {
   if (!HasKey(KeyName::QUITTIME)) return std::nullopt;
   return GetString(KeyName::QUITTIME);
 }
-void ProfileManager::SetQuitTime(std::string_view dateTime) { SaveString(KeyName::QUITTIME, dateTime); }
+void ProfileManager::SetQuitTime(std::string_view dateTime) {
+  SaveString(KeyName::QUITTIME, dateTime);
+}
 
 bool ProfileManager::IsPrivateGuide() { return GetBoolean(IS_PRIVATE_GUIDE, false); }
 void ProfileManager::SetIsPrivateGuide(bool accepted) { SaveBoolean(IS_PRIVATE_GUIDE, accepted); }
@@ -90,7 +98,8 @@ void ProfileManager::SetTotalMoney(float yuan) { SaveFloat(TOTAL_MONEY, yuan); }
 void ProfileManager::UpdateSolicitCustomerNum(int32_t count) {
   // Summed in 64 bits: two large 32-bit values must not overflow.
   const int64_t sum = static_cast<int64_t>(SolicitCustomerNum()) + count;
-  SetSolicitCustomerNum(static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max())));
+  SetSolicitCustomerNum(
+      static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max())));
 }
 
 void ProfileManager::ResetAutomaticServiceTime() { SetAutomaticServiceTime(0); }

@@ -1,5 +1,6 @@
 #pragma once
-// StaffTable: one row per staff type and level; staff member n works at stall n. Loaded from "Tables/StaffTable".
+// StaffTable: one row per staff type and level; staff member n works at stall n. Loaded from
+// "Tables/StaffTable".
 
 #include <span>
 #include <string>

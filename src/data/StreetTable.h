@@ -1,5 +1,6 @@
 #pragma once
-// StreetTable: one row per street level; Count is cumulative customers served. Loaded from "Tables/StreetTable".
+// StreetTable: one row per street level; Count is cumulative customers served. Loaded from
+// "Tables/StreetTable".
 
 #include <span>
 #include <string>

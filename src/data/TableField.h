@@ -33,17 +33,18 @@ class TableField {
 
  private:
   static bool Assign(int& target, const nlohmann::ordered_json& value) {
-    if (value.is_number_integer()) {
-      const auto wide = value.is_number_unsigned()
-                            ? static_cast<long double>(value.get<uint64_t>())
-                            : static_cast<long double>(value.get<int64_t>());
+    if (value.is_number_unsigned()) {
+      if (value.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())) return false;
+    } else if (value.is_number_integer()) {
+      const int64_t wide = value.get<int64_t>();
       if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) {
         return false;
       }
-      target = static_cast<int>(wide);
-      return true;
+    } else {
+      return false;
     }
-    return false;
+    target = static_cast<int>(value.get<int64_t>());
+    return true;
   }
   static bool Assign(double& target, const nlohmann::ordered_json& value) {
     if (!value.is_number()) return false;

@@ -16,9 +16,9 @@ std::string TableMgr::ResourcePath(std::string_view tableName) {
 }
 
 bool TableMgr::KeyEquals(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return AsciiLower(x) == AsciiLower(y);
+         });
 }
 
 std::optional<nlohmann::ordered_json> TableMgr::LoadDocument(const std::string& path) {

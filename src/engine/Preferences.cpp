@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
-#include <climits>
 #include <charconv>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -246,9 +246,10 @@ void Preferences::MoveAside(const std::string& reason) {
   const std::filesystem::path aside = mFile.string() + ".broken-" + std::to_string(stamp);
   std::error_code ec;
   std::filesystem::rename(mFile, aside, ec);
-  Log::Warning("Preferences: the store " + mFile.string() + " is unusable (" + reason + "); " +
-               (ec ? "could not move it aside (" + ec.message() + ")" : "moved it to " + aside.string()) +
-               " and starting from defaults");
+  Log::Warning(
+      "Preferences: the store " + mFile.string() + " is unusable (" + reason + "); " +
+      (ec ? "could not move it aside (" + ec.message() + ")" : "moved it to " + aside.string()) +
+      " and starting from defaults");
 }
 
 bool Preferences::Persist() {

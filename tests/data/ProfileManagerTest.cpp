@@ -92,9 +92,21 @@ TEST_F(ProfileManagerTest, NamedPropertiesUseTheirKeysAndEncodings) {
 
 TEST_F(ProfileManagerTest, NegativeCountsAndTimesStoreZero) {
   const std::pair<const char*, std::function<int64_t()>> cases[] = {
-      {"SolicitCustomerNum", [this] { Profile()->SetSolicitCustomerNum(-5); return Profile()->SolicitCustomerNum(); }},
-      {"AutomaticServiceTime", [this] { Profile()->SetAutomaticServiceTime(-5); return Profile()->AutomaticServiceTime(); }},
-      {"RevenueDoubleTime", [this] { Profile()->SetRevenueDoubleTime(-5); return Profile()->RevenueDoubleTime(); }},
+      {"SolicitCustomerNum",
+       [this] {
+         Profile()->SetSolicitCustomerNum(-5);
+         return Profile()->SolicitCustomerNum();
+       }},
+      {"AutomaticServiceTime",
+       [this] {
+         Profile()->SetAutomaticServiceTime(-5);
+         return Profile()->AutomaticServiceTime();
+       }},
+      {"RevenueDoubleTime",
+       [this] {
+         Profile()->SetRevenueDoubleTime(-5);
+         return Profile()->RevenueDoubleTime();
+       }},
   };
   for (const auto& [name, writeThenRead] : cases) EXPECT_EQ(writeThenRead(), 0) << name;
   EXPECT_EQ(Store().GetString("automaticServiceTime"), "0");
@@ -112,7 +124,8 @@ TEST_F(ProfileManagerTest, BooleanIsTrueOnlyForAStoredOne) {
 TEST_F(ProfileManagerTest, LongsAreDecimalTextAndMissingOrForeignTextGivesTheDefault) {
   auto* p = Profile();
   EXPECT_EQ(p->GetLong("absent", 7), 7);
-  for (int64_t value : {std::numeric_limits<int64_t>::min(), int64_t{-42}, std::numeric_limits<int64_t>::max()}) {
+  for (int64_t value :
+       {std::numeric_limits<int64_t>::min(), int64_t{-42}, std::numeric_limits<int64_t>::max()}) {
     p->SaveLong("long", value);
     EXPECT_EQ(p->GetLong("long", 7), value);
     EXPECT_EQ(p->GetString("long"), std::to_string(value));

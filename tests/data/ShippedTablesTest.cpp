@@ -64,7 +64,8 @@ void ExpectFiveTypesOfTenLevels(Mgr* mgr, GetList group, const char* table) {
 TEST_F(ShippedTablesTest, StallsStaffAndOrnamentsHaveFiveTypesOfTenLevels) {
   ExpectFiveTypesOfTenLevels(ShopTableMgr::Instance(), &ShopTableMgr::GetSList, "ShopTable");
   ExpectFiveTypesOfTenLevels(StaffTableMgr::Instance(), &StaffTableMgr::GetSList, "StaffTable");
-  ExpectFiveTypesOfTenLevels(AdornmentTableMgr::Instance(), &AdornmentTableMgr::GetAList, "AdornmentTable");
+  ExpectFiveTypesOfTenLevels(AdornmentTableMgr::Instance(), &AdornmentTableMgr::GetAList,
+                             "AdornmentTable");
 }
 
 TEST_F(ShippedTablesTest, EveryDishHasBothLevelsAndTheFirstFourAreFree) {
@@ -140,7 +141,8 @@ TEST_F(ShippedTablesTest, GuideChainIsContiguousAndWalksThroughEveryTaskKind) {
 
 TEST_F(ShippedTablesTest, EveryCustomerGroupHasRowsAndSpecialsHaveTheirRewardTypes) {
   auto* customers = CustomerTableMgr::Instance();
-  for (auto type : {CustomerType::Normal, CustomerType::Special, CustomerType::New, CustomerType::FreeNew}) {
+  for (auto type :
+       {CustomerType::Normal, CustomerType::Special, CustomerType::New, CustomerType::FreeNew}) {
     EXPECT_FALSE(customers->GetGroup(type).empty()) << static_cast<int>(type);
     for (const auto* row : customers->GetGroup(type)) {
       EXPECT_FALSE(row->Path.empty()) << row->ToString();

@@ -118,7 +118,8 @@ TEST_F(TableManagersTest, SpecialCustomerByIdPicksEachVariantEvenly) {
 }
 
 TEST_F(TableManagersTest, RandomPicksComeFromTheirOwnGroupAndEmptyGroupsYieldNothing) {
-  WriteTable("CustomerTable", R"([{"Id": 1, "Type": 1}, {"Id": 3, "Type": 3}, {"Id": 9, "Type": 9}])");
+  WriteTable("CustomerTable",
+             R"([{"Id": 1, "Type": 1}, {"Id": 3, "Type": 3}, {"Id": 9, "Type": 9}])");
   WriteTable("MessageTable", R"([{"Id": 1, "Type": 2, "Message": "要加辣吗？"}])");
   auto* customers = CustomerTableMgr::Instance();
   auto* messages = MessageTableMgr::Instance();
@@ -147,8 +148,10 @@ TEST_F(TableManagersTest, ErrorTextLookupIsExactAndWorksAsFirstUse) {
 }
 
 TEST_F(TableManagersTest, LevelAndIdLookups) {
-  WriteTable("ReceptionTable", R"([{"Id": 1, "Level": 1, "Limit": 3000}, {"Id": 2, "Level": 2, "Limit": 6000}])");
-  WriteTable("StreetTable", R"([{"Id": 1, "Level": 1, "Count": 0}, {"Id": 2, "Level": 2, "Count": 30}])");
+  WriteTable("ReceptionTable",
+             R"([{"Id": 1, "Level": 1, "Limit": 3000}, {"Id": 2, "Level": 2, "Limit": 6000}])");
+  WriteTable("StreetTable",
+             R"([{"Id": 1, "Level": 1, "Count": 0}, {"Id": 2, "Level": 2, "Count": 30}])");
   WriteTable("TaskTable", R"([{"Id": 1, "Type": 9}, {"Id": 2, "Type": 2}, {"Id": 2, "Type": 7}])");
   EXPECT_EQ(ReceptionTableMgr::Instance()->FindByLevel(2)->Limit, 6000);
   EXPECT_EQ(ReceptionTableMgr::Instance()->FindByLevel(11), nullptr);

@@ -68,7 +68,8 @@ TEST_P(TableMgrBadFileTest, IsReportedWithPathAndDetailAndYieldsNothing) {
   WriteTable("ShopTable", GetParam().text);
   EXPECT_FALSE(TableMgr::Instance()->LoadTable<ShopTable>().has_value());
   ASSERT_EQ(mProblems.size(), 1u);
-  EXPECT_THAT(mProblems[0], AllOf(HasSubstr("Tables/ShopTable"), HasSubstr(GetParam().expectedDetail)));
+  EXPECT_THAT(mProblems[0],
+              AllOf(HasSubstr("Tables/ShopTable"), HasSubstr(GetParam().expectedDetail)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,7 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadTableCase{"FractionInIntegerColumn", "[{\"Level\": 1.5}]", "\"Level\""},
         BadTableCase{"IntegerOutOfRange", "[{\"Price\": 3000000000}]", "\"Price\""},
         BadTableCase{"NumberInTextColumn", "[{\"Name\": 12}]", "\"Name\""}),
-    [](const ::testing::TestParamInfo<BadTableCase>& param) { return std::string(param.param.label); });
+    [](const ::testing::TestParamInfo<BadTableCase>& param) {
+      return std::string(param.param.label);
+    });
 
 TEST_F(TableMgrTest, LoadJsonReadsOneObject) {
   WriteTable("ShopTable", R"({"Id": 3, "Level": 4})");

@@ -52,8 +52,8 @@ Round KillWriterAfter(const std::filesystem::path& file, int writes) {
 }
 
 TEST(PreferencesKillTest, StoreSurvivesKillsAtRandomMoments) {
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("snack_prefs_kill_" + std::to_string(::getpid()));
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("snack_prefs_kill_" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const auto file = folder / "preferences.json";

@@ -37,9 +37,7 @@ class PreferencesTest : public ::testing::Test {
 
   std::filesystem::path File() const { return mFolder / "preferences.json"; }
 
-  void WriteRaw(const std::string& text) {
-    std::ofstream(File(), std::ios::binary) << text;
-  }
+  void WriteRaw(const std::string& text) { std::ofstream(File(), std::ios::binary) << text; }
 
   std::vector<std::filesystem::path> FolderEntries() const {
     std::vector<std::filesystem::path> names;
@@ -91,12 +89,16 @@ TEST_F(PreferencesTest, OverwritingChangesTheKind) {
 }
 
 TEST_F(PreferencesTest, FloatsAndIntegerLimitsReadBackExactly) {
-  const float floats[] = {0.1f, -0.0f, std::numeric_limits<float>::denorm_min(),
-                          std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity(),
+  const float floats[] = {0.1f,
+                          -0.0f,
+                          std::numeric_limits<float>::denorm_min(),
+                          std::numeric_limits<float>::max(),
+                          std::numeric_limits<float>::infinity(),
                           -std::numeric_limits<float>::infinity()};
   {
     engine::Preferences store(File());
-    for (size_t i = 0; i < std::size(floats); ++i) store.SetFloat("f" + std::to_string(i), floats[i]);
+    for (size_t i = 0; i < std::size(floats); ++i)
+      store.SetFloat("f" + std::to_string(i), floats[i]);
     store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
     store.SetInt("min", std::numeric_limits<int32_t>::min());
     store.SetInt("max", std::numeric_limits<int32_t>::max());
@@ -159,14 +161,17 @@ TEST_P(PreferencesBrokenStoreTest, IsMovedAsideWithAWarningAndTheStoreStartsEmpt
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PreferencesBrokenStoreTest,
-    ::testing::Values(BrokenStoreCase{"Empty", ""},
-                      BrokenStoreCase{"Truncated", R"({"version": 1, "values": {"a": {"int": 1)"},
-                      BrokenStoreCase{"Garbage", "\x01\x02not json"},
-                      BrokenStoreCase{"WrongShape", R"([1, 2, 3])"},
-                      BrokenStoreCase{"UnknownKind", R"({"version": 1, "values": {"a": {"long": 1}}})"},
-                      BrokenStoreCase{"IntOutOfRange", R"({"version": 1, "values": {"a": {"int": 4294967296}}})"},
-                      BrokenStoreCase{"FloatNotANumber", R"({"version": 1, "values": {"a": {"float": "x"}}})"}),
-    [](const ::testing::TestParamInfo<BrokenStoreCase>& param) { return std::string(param.param.label); });
+    ::testing::Values(
+        BrokenStoreCase{"Empty", ""},
+        BrokenStoreCase{"Truncated", R"({"version": 1, "values": {"a": {"int": 1)"},
+        BrokenStoreCase{"Garbage", "\x01\x02not json"},
+        BrokenStoreCase{"WrongShape", R"([1, 2, 3])"},
+        BrokenStoreCase{"UnknownKind", R"({"version": 1, "values": {"a": {"long": 1}}})"},
+        BrokenStoreCase{"IntOutOfRange", R"({"version": 1, "values": {"a": {"int": 4294967296}}})"},
+        BrokenStoreCase{"FloatNotANumber", R"({"version": 1, "values": {"a": {"float": "x"}}})"}),
+    [](const ::testing::TestParamInfo<BrokenStoreCase>& param) {
+      return std::string(param.param.label);
+    });
 
 TEST_F(PreferencesTest, LeftoverTemporaryFileIsIgnoredAndRemoved) {
   engine::Preferences(File()).SetInt("kept", 1);
