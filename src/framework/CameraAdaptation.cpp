@@ -4,7 +4,8 @@
 #include "engine/Screen.h"
 
 float CameraAdaptation::OrthographicSizeFor(float heightByWidth) {
-  // Below 1.6 (wide phones and tablets) the street's height binds, above it its width.
+  // Either way the view's width (2 x size / ratio) is fixed: 10.8 world units on screens
+  // wider than 1 : 1.6 (tablets, older phones), 7.65 on taller ones.
   return heightByWidth < 1.6f ? heightByWidth * 5.3999996f : heightByWidth * 3.8231332f;
 }
 

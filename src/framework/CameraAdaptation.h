@@ -1,6 +1,6 @@
 #pragma once
-// Fits the street camera on its node to the screen's shape when it starts: the taller the
-// screen, the more of the street's height the camera shows, so its width always fits.
+// Fits the street camera on its node to the screen's shape when it starts: the camera shows
+// a fixed width of the street and as much of its height as the screen's shape allows.
 
 #include "engine/Node.h"
 
