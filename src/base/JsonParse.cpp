@@ -86,8 +86,9 @@ class JsonTreeBuilder {
   bool tooDeep_ = false;
 };
 
-// Offset of the bracket that opens level kJsonMaxDepth + 1; strings are skipped so brackets
-// inside them do not count. Only called once the parser has seen that level.
+// Position (counted from 1, as the parser counts) of the bracket that opens level
+// kJsonMaxDepth + 1; strings are skipped so brackets inside them do not count. Only called once
+// the parser has seen that level.
 std::size_t DeepNestingPosition(std::string_view text) {
   int depth = 0;
   bool inString = false;
@@ -99,7 +100,7 @@ std::size_t DeepNestingPosition(std::string_view text) {
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
-      if (++depth > kJsonMaxDepth) return i;
+      if (++depth > kJsonMaxDepth) return i + 1;
     } else if (c == ']' || c == '}') {
       --depth;
     }

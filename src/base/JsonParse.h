@@ -12,7 +12,7 @@ namespace base {
 
 struct JsonError {
   std::string message;
-  std::size_t position = 0;  // byte offset into the text where parsing stopped
+  std::size_t position = 0;  // bytes read when parsing stopped: the offending byte counted from 1
 };
 
 // Strict RFC 8259 JSON: one value, no comments, valid UTF-8 in strings, numbers within the

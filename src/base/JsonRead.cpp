@@ -1,6 +1,7 @@
 #include "base/JsonRead.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 #include "base/JsonNumber.h"
@@ -19,7 +20,7 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Any JSON integer, or a carried number whose value is integral and inside int64.
+// Any JSON integer, or a number (carried or set by code) whose value is integral and inside int64.
 std::optional<int64_t> IntegerOf(const Json& value) {
   if (value.is_number_unsigned()) {
     const auto n = value.get<Json::number_unsigned_t>();
@@ -27,6 +28,12 @@ std::optional<int64_t> IntegerOf(const Json& value) {
     return static_cast<int64_t>(n);
   }
   if (value.is_number_integer()) return value.get<Json::number_integer_t>();
+  if (value.is_number_float()) {  // only from code; parsed text arrives as carried digits
+    const double d = value.get<double>();
+    constexpr double kLimit = 9223372036854775808.0;  // 2^63
+    if (!(d >= -kLimit && d < kLimit) || std::trunc(d) != d) return std::nullopt;
+    return static_cast<int64_t>(d);
+  }
   if (const auto text = JsonNumberText(value)) {
     const auto parsed = Decimal::TryParse(*text);
     if (!parsed || parsed->Truncate() != *parsed) return std::nullopt;
@@ -86,7 +93,11 @@ bool JsonRead(const Json& value, double& out) {
   if (!text) return false;
   double parsed = 0;
   const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), parsed);
-  if (error != std::errc() || end != text->data() + text->size()) return false;
+  if (end != text->data() + text->size()) return false;
+  // The parser already refused numbers too large for a double, so out of range means a
+  // magnitude below the smallest one (1e-400), which reads as zero like the parser's own value.
+  if (error == std::errc::result_out_of_range) parsed = text->front() == '-' ? -0.0 : 0.0;
+  else if (error != std::errc()) return false;
   out = parsed;
   return true;
 }

@@ -161,6 +161,10 @@ TEST(DateTimeTest, UnixConversionsAcrossDaylightSaving) {
   EXPECT_EQ(DateTime(2021, 3, 14, 2, 30).ToUnixMillisecondsFromLocal(), 1'615'707'000'000);
   // 01:30 on 2021-11-07 happened twice; it is read as standard time (06:30 UTC).
   EXPECT_EQ(DateTime(2021, 11, 7, 1, 30).ToUnixMillisecondsFromLocal(), 1'636'266'600'000);
+  // The ends of the calendar convert both ways (with the zone's historical offsets).
+  for (const DateTime& edge : {DateTime::MinValue(), DateTime(9999, 12, 31, 23, 59, 59, 999)}) {
+    EXPECT_EQ(DateTime::FromUnixMillisecondsToLocal(edge.ToUnixMillisecondsFromLocal()), edge) << edge.ToString();
+  }
   // Every instant around both changes that maps to an unambiguous local time maps back.
   for (const int64_t start : {1'615'680'000'000LL, 1'636'243'200'000LL}) {
     for (int64_t ms = start; ms < start + 86'400'000; ms += 900'000) {

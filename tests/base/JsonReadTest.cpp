@@ -1,5 +1,7 @@
 #include "base/JsonRead.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "base/JsonParse.h"
@@ -13,7 +15,7 @@ namespace {
 const Json& Doc() {
   static const Json doc = *base::JsonParse(R"({
     "i": 42, "neg": -7, "big": 3000000000, "huge": 18446744073709551615,
-    "whole": 3.0, "exp": 1e2, "frac": 3.5, "money": 0.30, "t": true, "s": "文字", "n": null,
+    "whole": 3.0, "exp": 1e2, "frac": 3.5, "tiny": -1e-400, "money": 0.30, "t": true, "s": "文字", "n": null,
     "decs": [1.50, 2, -0.01], "grid": [[1, 2], [3]], "mixed": [1, "2"],
     "Name": "upper", "CASE": 1, "case": 2
   })");
@@ -40,6 +42,13 @@ TEST(JsonReadTest, Integers) {
   EXPECT_EQ(Read<int32_t>("frac", 5), std::pair(false, 5));
   EXPECT_EQ(Read<int32_t>("s", 5), std::pair(false, 5));
   EXPECT_EQ(Read<int32_t>("t", 5), std::pair(false, 5));
+  // Doubles set by code count when they hold a whole number.
+  int64_t fromCode = 0;
+  EXPECT_TRUE(base::JsonRead(Json(3.0), fromCode));
+  EXPECT_EQ(fromCode, 3);
+  EXPECT_FALSE(base::JsonRead(Json(0.5), fromCode));
+  EXPECT_FALSE(base::JsonRead(Json(9.3e18), fromCode));
+  EXPECT_EQ(fromCode, 3);
 }
 
 TEST(JsonReadTest, MissingAndNullKeepTheDefault) {
@@ -61,6 +70,10 @@ TEST(JsonReadTest, OtherScalars) {
   EXPECT_EQ(Read<double>("money", 0.0), std::pair(true, 0.3));
   EXPECT_EQ(Read<double>("i", 0.0), std::pair(true, 42.0));
   EXPECT_EQ(Read<double>("s", 1.0), std::pair(false, 1.0));
+  const auto [tinyOk, tiny] = Read<double>("tiny", 1.0);  // below the double range: zero
+  EXPECT_TRUE(tinyOk);
+  EXPECT_EQ(tiny, 0.0);
+  EXPECT_TRUE(std::signbit(tiny));
 }
 
 TEST(JsonReadTest, DecimalsComeFromNumbersOnly) {

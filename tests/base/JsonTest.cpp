@@ -89,7 +89,7 @@ TEST(JsonTest, NestingDepthIsBounded) {
   EXPECT_TRUE(JsonParse(Nested(base::kJsonMaxDepth, "1")).has_value());
   base::JsonError error;
   EXPECT_EQ(JsonParse(Nested(base::kJsonMaxDepth + 1), error), std::nullopt);
-  EXPECT_EQ(error.position, static_cast<size_t>(base::kJsonMaxDepth));
+  EXPECT_EQ(error.position, static_cast<size_t>(base::kJsonMaxDepth) + 1);  // the first bracket too many
   EXPECT_NE(error.message.find("nesting"), std::string::npos);
   // Brackets inside strings are text, not nesting.
   const std::string brackets = "[\"" + std::string(200, '[') + "\"]";
