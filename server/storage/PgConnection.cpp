@@ -40,6 +40,31 @@ PgConnection::PgConnection(const std::string& conninfo) {
 
 PgConnection::~PgConnection() { PQfinish(conn_); }
 
+void PgConnection::Fail(PGresult* result) {
+    ResultPtr owned(result);
+    std::string message = result ? TrimmedError(PQresultErrorMessage(result)) : TrimmedError(PQerrorMessage(conn_));
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    message = fmt::format("PostgreSQL: {}", message);
+    if (state && std::strcmp(state, "23505") == 0) throw UniqueViolation(message);
+    if (state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0)) {
+        throw RetryableError(message);
+    }
+    throw StorageError(message);
+}
+
+const std::string& PgConnection::Prepared(std::string_view sql, const std::vector<Oid>& types) {
+    std::string key(sql);
+    for (Oid type : types) key += fmt::format(";{}", type);
+    if (auto found = prepared_.find(key); found != prepared_.end()) return found->second;
+    std::string name = fmt::format("s{}", prepared_.size());
+    std::string statement(sql);
+    PGresult* result = PQprepare(conn_, name.c_str(), statement.c_str(), static_cast<int>(types.size()), types.data());
+    if (!result || PQresultStatus(result) != PGRES_COMMAND_OK) Fail(result);
+    PQclear(result);
+    // A prepared statement belongs to the session and outlives a rolled-back transaction.
+    return prepared_.emplace(std::move(key), std::move(name)).first->second;
+}
+
 PGresult* PgConnection::Run(std::string_view sql, const SqlParams& params) {
     std::vector<std::string> texts(params.size());
     std::vector<const char*> values(params.size(), nullptr);
@@ -54,20 +79,17 @@ PGresult* PgConnection::Run(std::string_view sql, const SqlParams& params) {
             types[i] = kTextOid;
         }
     }
-    std::string statement(sql);
-    ResultPtr result(PQexecParams(conn_, statement.c_str(), static_cast<int>(params.size()), types.data(),
-                                  values.data(), nullptr, nullptr, 0));
-    ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
-    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result.release();
-
-    std::string message = result ? TrimmedError(PQresultErrorMessage(result.get())) : TrimmedError(PQerrorMessage(conn_));
-    const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
-    message = fmt::format("PostgreSQL: {}", message);
-    if (state && std::strcmp(state, "23505") == 0) throw UniqueViolation(message);
-    if (state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0)) {
-        throw RetryableError(message);
+    PGresult* result = nullptr;
+    if (params.empty()) {
+        // Transaction control and schema statements run once; they are not worth preparing.
+        result = PQexec(conn_, std::string(sql).c_str());
+    } else {
+        const std::string& name = Prepared(sql, types);
+        result = PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()), values.data(), nullptr, nullptr, 0);
     }
-    throw StorageError(message);
+    ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
+    Fail(result);
 }
 
 std::vector<SqlRow> PgConnection::Query(std::string_view sql, const SqlParams& params) {

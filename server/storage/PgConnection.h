@@ -5,6 +5,7 @@
 #include <libpq-fe.h>
 
 #include <string>
+#include <unordered_map>
 
 #include "SqlTransaction.h"
 
@@ -34,8 +35,13 @@ public:
 
 private:
     PGresult* Run(std::string_view sql, const SqlParams& params);
+    // The name of the prepared form of `sql` for these parameter types, preparing it once.
+    const std::string& Prepared(std::string_view sql, const std::vector<Oid>& types);
+    [[noreturn]] void Fail(PGresult* result);
 
     PGconn* conn_ = nullptr;
+    // Statement text plus parameter types -> prepared statement name.
+    std::unordered_map<std::string, std::string> prepared_;
 };
 
 } // namespace server
