@@ -3,6 +3,9 @@
 #include <map>
 #include <mutex>
 
+#include "engine/NavAgent.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/StateMachine.h"
 #include "engine/UiComponents.h"
 
 namespace engine {
@@ -32,6 +35,9 @@ Registry& Instance() {
     Add<Button>(r->factories);
     Add<Toggle>(r->factories);
     Add<Slider>(r->factories);
+    Add<NavAgent>(r->factories);
+    Add<StateMachine>(r->factories);
+    Add<SkeletonAnimation>(r->factories);
     return r;
   }();
   return *registry;

@@ -1,0 +1,49 @@
+#pragma once
+// A per-node state machine driven by integer parameters: each update it compares the
+// parameter "State" (or the one named in `parameterName`) with the current state and, when
+// they differ, leaves the current state (exit hook) and enters the one of that value (enter
+// hook). Then the current state's update hook runs. A change written inside a hook takes
+// effect on the next update; hooks are never re-entered. Aliases map a parameter value to
+// another state (a value that leads straight into a state).
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/Node.h"
+
+namespace engine {
+
+class StateMachine : public ComponentOf<StateMachine> {
+  SNACK_COMPONENT(StateMachine)
+ public:
+  struct State {
+    std::function<void()> onEnter;
+    std::function<void()> onUpdate;
+    std::function<void()> onExit;
+  };
+
+  std::string parameterName = "State";
+
+  void AddState(int value, State state) { states_[value] = std::move(state); }
+  void AddAlias(int value, int targetState) { aliases_[value] = targetState; }
+  void SetInteger(const std::string& name, int value) { parameters_[name] = value; }
+  int GetInteger(const std::string& name) const {
+    auto it = parameters_.find(name);
+    return it == parameters_.end() ? 0 : it->second;
+  }
+  // The state entered last; none before the first update.
+  std::optional<int> currentState() const { return current_; }
+
+  void Update(float deltaTime) override;
+
+ private:
+  std::map<int, State> states_;
+  std::map<int, int> aliases_;
+  std::map<std::string, int> parameters_;
+  std::optional<int> current_;
+  bool inHook_ = false;
+};
+
+}  // namespace engine

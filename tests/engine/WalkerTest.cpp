@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "engine/NavAgent.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/StateMachine.h"
+
+using namespace engine;
+using enginetest::EngineTest;
+
+TEST_F(EngineTest, AgentPlansOnTheNextUpdateThenWalksAtItsSpeed) {
+  Node* walker = engine->scene().CreateRoot("AI_1");
+  auto* agent = walker->AddComponent<NavAgent>();
+  agent->speed = 2;
+  agent->SetDestination({4, 0, 0});
+  EXPECT_TRUE(agent->pathPending());
+  EXPECT_FALSE(agent->reachedEndOfPath());
+  engine->Step();
+  EXPECT_FALSE(agent->pathPending());
+  engine->RunFor(1.0);
+  EXPECT_NEAR(walker->position().x, 2, 0.05);
+  agent->isStopped = true;
+  engine->RunFor(1.0);
+  EXPECT_NEAR(walker->position().x, 2, 0.05);
+  agent->isStopped = false;
+  engine->RunFor(1.5);
+  EXPECT_NEAR(walker->position().x, 4, agent->stoppingDistance);
+  EXPECT_TRUE(agent->reachedEndOfPath());
+}
+
+TEST_F(EngineTest, HeadingAngleIsTheTurnFromUpAboutTheScreenAxis) {
+  struct Case {
+    base::Vec3 to;
+    float degrees;
+  };
+  for (auto c : {Case{{-1, 1, 0}, 45}, Case{{-1, -1, 0}, 135}, Case{{1, -1, 0}, 225}, Case{{1, 1, 0}, 315},
+                 Case{{0, 1, 0}, 0}, Case{{-1, 0, 0}, 90}}) {
+    Node* walker = engine->scene().CreateRoot("W");
+    auto* agent = walker->AddComponent<NavAgent>();
+    agent->SetDestination(c.to * 10);
+    engine->RunSteps(3);
+    EXPECT_NEAR(agent->headingDegrees(), c.degrees, 0.01) << c.to.x << "," << c.to.y;
+    engine->scene().Destroy(walker);
+  }
+}
+
+TEST_F(EngineTest, StateChangesWrittenInAHookTakeEffectOnTheNextUpdate) {
+  Node* n = engine->scene().CreateRoot("AI_1");
+  auto* machine = n->AddComponent<StateMachine>();
+  std::vector<std::string> log;
+  machine->AddState(0, {[&] { log.push_back("enter0"); }, [&] { log.push_back("update0"); }, [&] { log.push_back("exit0"); }});
+  machine->AddState(5, {[&] {
+                          log.push_back("enter5");
+                          machine->SetInteger("State", 6);
+                        },
+                        [&] { log.push_back("update5"); }, nullptr});
+  machine->AddState(6, {[&] { log.push_back("enter6"); }, nullptr, nullptr});
+  machine->AddState(3, {[&] { log.push_back("enter3"); }, nullptr, nullptr});
+  machine->AddAlias(-1, 3);
+
+  engine->Step();
+  engine->Step();
+  machine->SetInteger("State", 5);
+  engine->Step();
+  engine->Step();
+  machine->SetInteger("State", -1);
+  engine->Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"enter0", "update0", "exit0", "enter5", "enter6", "enter3"}));
+  EXPECT_EQ(machine->currentState(), 3);
+}
+
+TEST_F(EngineTest, SkeletonPlaysPerTrackWithTimeScale) {
+  auto* skeleton = engine->scene().CreateRoot("S")->AddComponent<SkeletonAnimation>();
+  auto* track = skeleton->SetAnimation(0, "animation7", true);
+  track->timeScale = 2;
+  engine->RunFor(1.0);
+  EXPECT_EQ(skeleton->GetCurrent(0)->animation, "animation7");
+  EXPECT_NEAR(skeleton->GetCurrent(0)->time, 2.0, 0.05);
+  EXPECT_EQ(skeleton->GetCurrent(1), nullptr);
+}
