@@ -27,10 +27,10 @@ class AdornmentTable : public TableBase {
   std::string Desc;
   int Type = 0;
   int Level = 0;
-  int Revenue = 0;
-  int Price = 0;
-  int Reward = 0;
-  int Rid = 0;
+  int Revenue = 0;  // contribution to the reception desk's income coefficient
+  int Price = 0;  // gold
+  int Reward = 0;  // red envelope granted on purchase, 1/10000 yuan
+  int Rid = 0;  // server reward id of that envelope
   std::string Report;
 
   static std::span<const TableField<AdornmentTable>> Fields();

@@ -14,9 +14,9 @@ class ErrorCodeTable : public TableBase {
   static constexpr std::string_view TableName = "ErrorCodeTable";
 
   int Id = 0;
-  int Code = 0;
-  std::string Message;
-  std::string Content;
+  int Code = 0;  // server error code (informational)
+  std::string Message;  // the server's message text, the lookup key
+  std::string Content;  // the text shown to the player
 
   static std::span<const TableField<ErrorCodeTable>> Fields();
   nlohmann::ordered_json ToJson() const override { return FieldsToJson(*this); }

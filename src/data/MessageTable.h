@@ -16,7 +16,7 @@ class MessageTable : public TableBase {
   static constexpr std::string_view TableName = "MessageTable";
 
   int Id = 0;
-  int Type = 0;
+  int Type = 0;  // MsgType: who says it
   std::string Message;
 
   static std::span<const TableField<MessageTable>> Fields();

@@ -15,9 +15,9 @@ class ReceptionTable : public TableBase {
 
   int Id = 0;
   int Level = 0;
-  int Limit = 0;
-  int Price = 0;
-  int Reward = 0;
+  int Limit = 0;  // cap of the desk's accumulated income
+  int Price = 0;  // gold
+  int Reward = 0;  // red envelope granted on purchase, 1/10000 yuan
   int Rid = 0;
 
   static std::span<const TableField<ReceptionTable>> Fields();

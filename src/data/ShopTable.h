@@ -19,13 +19,13 @@ class ShopTable : public TableBase {
   int Id = 0;
   int Type = 0;
   int Level = 0;
-  int Revenue = 0;
-  int Price = 0;
-  int Reward = 0;
-  int Rid = 0;
+  int Revenue = 0;  // contribution to the reception desk's income coefficient
+  int Price = 0;  // gold to buy or reach this level
+  int Reward = 0;  // red envelope granted on purchase, 1/10000 yuan
+  int Rid = 0;  // server reward id of that envelope
   std::string Name;
   std::string Desc;
-  std::string Report;
+  std::string Report;  // analytics property "Report"
 
   static std::span<const TableField<ShopTable>> Fields();
   nlohmann::ordered_json ToJson() const override { return FieldsToJson(*this); }

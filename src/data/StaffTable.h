@@ -20,10 +20,10 @@ class StaffTable : public TableBase {
   int Id = 0;
   int Type = 0;
   int Level = 0;
-  double Buff = 0.0;
-  int Price = 0;
-  int Reward = 0;
-  int Rid = 0;
+  double Buff = 0.0;  // cooking-speed gain shown as Buff x 100 per cent (display only)
+  int Price = 0;  // gold
+  int Reward = 0;  // red envelope granted on purchase, 1/10000 yuan
+  int Rid = 0;  // server reward id of that envelope
   std::string Name;
   std::string Desc;
   std::string Report;

@@ -15,10 +15,10 @@ class StreetTable : public TableBase {
 
   int Id = 0;
   int Level = 0;
-  int Count = 0;
-  int Reward = 0;
-  int Time = 0;
-  int Rid = 0;
+  int Count = 0;  // lifetime customers served to reach this level
+  int Reward = 0;  // level-up red envelope in whole yuan
+  int Time = 0;  // not read by the game
+  int Rid = 0;  // server reward id of the level-up envelope
 
   static std::span<const TableField<StreetTable>> Fields();
   nlohmann::ordered_json ToJson() const override { return FieldsToJson(*this); }

@@ -34,7 +34,8 @@ class TableField {
  private:
   static bool Assign(int& target, const nlohmann::ordered_json& value) {
     if (value.is_number_unsigned()) {
-      if (value.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())) return false;
+      if (value.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max()))
+        return false;
     } else if (value.is_number_integer()) {
       const int64_t wide = value.get<int64_t>();
       if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) {

@@ -27,11 +27,11 @@ class TaskTable : public TableBase {
   static constexpr int TASK_CUSTOMER_STAR = 14;
 
   int Id = 0;
-  int Type = 0;
-  int Target = 0;
-  int TargetValue = 0;
+  int Type = 0;  // task kind, one of the TASK_ constants
+  int Target = 0;  // item number (stall, dish, ornament or staff) the task refers to
+  int TargetValue = 0;  // value the tracked level or counter must reach
   std::string Desc;
-  int Reward = 0;
+  int Reward = 0;  // gold
 
   static std::span<const TableField<TaskTable>> Fields();
   nlohmann::ordered_json ToJson() const override { return FieldsToJson(*this); }
