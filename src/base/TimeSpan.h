@@ -21,7 +21,8 @@ class TimeSpan {
 
   constexpr TimeSpan() = default;
   constexpr explicit TimeSpan(int64_t ticks) : ticks_(ticks) {}
-  // Whole-unit constructor; the parts may have any sign and are summed.
+  // Whole-unit constructors; the parts may have any sign and are summed.
+  TimeSpan(int64_t hours, int64_t minutes, int64_t seconds) : TimeSpan(0, hours, minutes, seconds, 0) {}
   TimeSpan(int64_t days, int64_t hours, int64_t minutes, int64_t seconds, int64_t milliseconds = 0);
 
   static constexpr TimeSpan Zero() { return TimeSpan(); }

@@ -18,6 +18,7 @@ TEST(TimeSpanTest, ComponentsAreSignedAndTruncateTowardZero) {
       {TimeSpan(0, 0, -90, 0), 0, -1, -30, 0, 0},
       {-TimeSpan(2, 23, 59, 59, 999), -2, -23, -59, -59, -999},
       {TimeSpan(0, 25, 61, 61, 1001), 1, 2, 2, 2, 1},
+      {TimeSpan(49, -30, 0), 2, 0, 30, 0, 0},
       {TimeSpan::FromTicks(TimeSpan::TicksPerMillisecond - 1), 0, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
