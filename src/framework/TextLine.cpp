@@ -71,6 +71,22 @@ void TextLine::Start() {
   });
 }
 
+void TextLine::RemapReferences(const engine::NodeMap& map) {
+  auto copyOf = [&](engine::Node* original) -> engine::Node* {
+    auto it = original ? map.find(original) : map.end();
+    return it == map.end() ? nullptr : it->second;
+  };
+  if (text) {
+    engine::Node* n = copyOf(text->node());
+    text = n ? n->GetComponent<engine::Text>() : nullptr;
+  }
+  std::vector<engine::Image*> copies;
+  for (auto* image : lines)
+    if (engine::Node* n = copyOf(image->node()))
+      if (auto* copy = n->GetComponent<engine::Image>()) copies.push_back(copy);
+  lines = std::move(copies);
+}
+
 void TextLine::Update(float) {
   if (!text || !layoutSource_) return;
   const Layout* layout = layoutSource_->LayoutOf(*text);

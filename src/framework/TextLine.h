@@ -42,6 +42,7 @@ class TextLine : public engine::ComponentOf<TextLine> {
   engine::Text* text = nullptr;
   int curCharacterCount = 0;
   std::vector<engine::Image*> lines;
+  std::function<void()> clickEvent;
   bool isInitUnderline = false;
 
   const std::function<void()>& ClickEvent() const { return clickEvent; }
@@ -55,10 +56,11 @@ class TextLine : public engine::ComponentOf<TextLine> {
 
   void Start() override;
   void Update(float deltaTime) override;
+  // A copy of the subtree points at its own text and underlines.
+  void RemapReferences(const engine::NodeMap& map) override;
 
  private:
   void Build(const std::vector<UnderlineProperty>& underlines);
 
-  std::function<void()> clickEvent;
   static inline ILayout* layoutSource_ = nullptr;
 };

@@ -148,4 +148,15 @@ TEST_F(TextLineTest, ClickingTheTextCallsTheClickEvent) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(TextLineTest, CopyPointsAtItsOwnTextAndUnderlines) {
+  fake.ready = true;
+  fake.layout = TwoLines();
+  engine->RunSteps(1);
+  auto copy = node->Clone();
+  auto* copied = copy->GetComponent<TextLine>();
+  EXPECT_EQ(copied->text, copy->GetComponent<engine::Text>());
+  ASSERT_EQ(copied->lines.size(), 2u);
+  EXPECT_EQ(copied->lines[0]->node()->parent(), copy.get());
+}
+
 }  // namespace
