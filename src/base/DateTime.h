@@ -10,6 +10,7 @@
 #include <chrono>
 #include <compare>
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -106,5 +107,8 @@ class DateTime {
 
   int64_t ticks_ = 0;
 };
+
+// Writes the "yyyy-MM-dd HH:mm:ss.fffffff" form, so test failures show every digit.
+std::ostream& operator<<(std::ostream& out, const DateTime& value);
 
 }  // namespace base

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ostream>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -204,6 +205,10 @@ std::optional<DateTime> DateTime::TryParse(std::string_view text) {
     if (auto parsed = TryParseExact(trimmed, pattern)) return parsed;
   }
   return std::nullopt;
+}
+
+std::ostream& operator<<(std::ostream& out, const DateTime& value) {
+  return out << value.Format("yyyy-MM-dd HH:mm:ss.fffffff");
 }
 
 }  // namespace base

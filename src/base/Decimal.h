@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -124,6 +125,9 @@ class Decimal {
   uint8_t scale_ = 0;
   bool negative_ = false;
 };
+
+// Writes ToString(), so test failures and logs show the digits.
+std::ostream& operator<<(std::ostream& out, const Decimal& value);
 
 }  // namespace base
 

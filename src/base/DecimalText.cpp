@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <ostream>
 #include <stdexcept>
 
 #include "base/Decimal.h"
@@ -200,5 +201,7 @@ double Decimal::ToDouble() const {
   std::from_chars(text.data(), text.data() + text.size(), value);
   return value;
 }
+
+std::ostream& operator<<(std::ostream& out, const Decimal& value) { return out << value.ToString(); }
 
 }  // namespace base

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -83,5 +84,7 @@ std::string TimeSpan::ToString() const {
   if (fraction != 0) text += fmt::format(".{:07}", fraction);
   return text;
 }
+
+std::ostream& operator<<(std::ostream& out, TimeSpan value) { return out << value.ToString(); }
 
 }  // namespace base

@@ -7,6 +7,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 namespace base {
@@ -68,5 +69,8 @@ class TimeSpan {
  private:
   int64_t ticks_ = 0;
 };
+
+// Writes ToString().
+std::ostream& operator<<(std::ostream& out, TimeSpan value);
 
 }  // namespace base
