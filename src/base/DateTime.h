@@ -87,9 +87,10 @@ class DateTime {
   // after a backslash are literal, as is every other character. An unknown token such as "MMM"
   // throws std::invalid_argument.
   std::string Format(std::string_view pattern) const;
-  // Accepts "yyyy/M/d H:mm:ss", "M/d/yyyy H:mm:ss", "yyyy-M-d H:mm:ss", "yyyy-M-ddTH:mm:ss",
-  // each with optional ".fff" fraction, and the bare dates "yyyy/M/d", "yyyy-M-d"; surrounding
-  // spaces are ignored. Anything else yields nullopt.
+  // Accepts "yyyy/M/d H:m:s", "M/d/yyyy H:m:s", "yyyy-M-d H:m:s" and "yyyy-M-dTH:m:s" (each
+  // field one or two digits, so "MM/dd/yyyy HH:mm:ss" and the default form both match), each
+  // with an optional ".fff" fraction, and the bare dates "yyyy/M/d", "yyyy-M-d", "M/d/yyyy";
+  // surrounding spaces and tabs are ignored. Anything else yields nullopt.
   static std::optional<DateTime> TryParse(std::string_view text);
   // Exact match against a Format pattern: two-letter tokens need two digits, one-letter tokens
   // take one or two; yyyy takes exactly four. Never throws for bad text or a bad pattern.
