@@ -10,8 +10,7 @@ void TweenAlpha::Reset() { from = to = Group().alpha; }
 void TweenAlpha::CaptureFound() { found_ = Group().alpha; }
 
 void TweenAlpha::Apply(Point a, Point b, float t) {
-  const float start = Pick(a, from, to, found_);
-  Group().alpha = start + (Pick(b, from, to, found_) - start) * t;
+  Group().alpha = Mix(Pick(a, from, to, found_), Pick(b, from, to, found_), t);
 }
 
 void TweenAlpha::LoadFromJson(const nlohmann::json& fields) {

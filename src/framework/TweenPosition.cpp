@@ -7,7 +7,7 @@ void TweenPosition::Reset() { from = to = node()->localPosition(); }
 void TweenPosition::CaptureFound() { found_ = node()->localPosition(); }
 
 void TweenPosition::Apply(Point a, Point b, float t) {
-  node()->SetLocalPosition(base::Vec3::Lerp(Pick(a, from, to, found_), Pick(b, from, to, found_), t));
+  node()->SetLocalPosition(Mix(Pick(a, from, to, found_), Pick(b, from, to, found_), t));
 }
 
 void TweenPosition::LoadFromJson(const nlohmann::json& fields) {

@@ -7,7 +7,7 @@ void TweenRotation::Reset() { from = to = node()->localEulerAngles(); }
 void TweenRotation::CaptureFound() { found_ = node()->localEulerAngles(); }
 
 void TweenRotation::Apply(Point a, Point b, float t) {
-  node()->SetLocalEulerAngles(base::Vec3::Lerp(Pick(a, from, to, found_), Pick(b, from, to, found_), t));
+  node()->SetLocalEulerAngles(Mix(Pick(a, from, to, found_), Pick(b, from, to, found_), t));
 }
 
 void TweenRotation::LoadFromJson(const nlohmann::json& fields) {

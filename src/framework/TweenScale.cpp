@@ -9,7 +9,7 @@ void TweenScale::OnPlay() { node()->SetActive(true); }
 void TweenScale::CaptureFound() { found_ = node()->localScale(); }
 
 void TweenScale::Apply(Point a, Point b, float t) {
-  node()->SetLocalScale(base::Vec3::Lerp(Pick(a, from, to, found_), Pick(b, from, to, found_), t));
+  node()->SetLocalScale(Mix(Pick(a, from, to, found_), Pick(b, from, to, found_), t));
 }
 
 void TweenScale::LoadFromJson(const nlohmann::json& fields) {

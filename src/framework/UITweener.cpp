@@ -47,6 +47,7 @@ void UITweener::Play(bool forward) {
   if (SwapsEnds()) std::swap(runStart_, runEnd_);
   runDelay_ = std::max(0.0f, delay);
   runDuration_ = std::max(0.0f, duration);
+  runEase_ = ease;
   runBegun_ = false;
 
   // The engine tween is only the clock of the run; Tick works out the leg and the eased
@@ -96,7 +97,7 @@ void UITweener::Tick(float progress) {
       fraction = 1;
     }
   }
-  const float t = engine::EaseValue(ease, static_cast<float>(fraction));
+  const float t = engine::EaseValue(runEase_, static_cast<float>(fraction));
 
   switch (runStyle_) {
     case Style::Once:

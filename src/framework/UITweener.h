@@ -72,6 +72,11 @@ class UITweener : public engine::Component {
   static T Pick(Point p, const T& from, const T& to, const T& found) {
     return p == Point::From ? from : p == Point::To ? to : found;
   }
+  // Linear mix that lands exactly on b at the end of a leg (a + (b - a) may round).
+  template <typename T>
+  static T Mix(const T& a, const T& b, float t) {
+    return t == 1 ? b : a + (b - a) * t;
+  }
 
  private:
   void BeginRun();
@@ -82,6 +87,7 @@ class UITweener : public engine::Component {
   Style runStyle_ = Style::Once;
   Point runStart_ = Point::From;
   Point runEnd_ = Point::To;
+  engine::Ease runEase_ = engine::Ease::OutQuad;
   double runDelay_ = 0;
   double runDuration_ = 0;
   bool runBegun_ = false;

@@ -154,6 +154,7 @@ TEST_F(TextLineTest, CopyPointsAtItsOwnTextAndUnderlines) {
   engine->RunSteps(1);
   auto copy = node->Clone();
   auto* copied = copy->GetComponent<TextLine>();
+  ASSERT_NE(copied, nullptr);
   EXPECT_EQ(copied->text, copy->GetComponent<engine::Text>());
   ASSERT_EQ(copied->lines.size(), 2u);
   EXPECT_EQ(copied->lines[0]->node()->parent(), copy.get());

@@ -164,18 +164,20 @@ TEST_F(TweenerTest, ScaleActivatesItsNodeAndAlphaFadesTheCanvasGroup) {
   scale->duration = 0.5f;
   auto* fade = skin->AddComponent<TweenAlpha>();
   fade->duration = 0.5f;
+  fade->from = 0.1f;
+  fade->to = 0.7f;
   scale->PlayForward();
   fade->PlayForward();
   EXPECT_TRUE(skin->activeSelf());
   EXPECT_EQ(skin->localScale(), Vec3::Zero());
   auto* group = skin->GetComponent<engine::CanvasGroup>();
   ASSERT_NE(group, nullptr);  // added for the fade
-  EXPECT_EQ(group->alpha, 0);
+  EXPECT_EQ(group->alpha, 0.1f);
   engine->RunFor(0.25);
-  EXPECT_GT(group->alpha, 0.5f);
-  EXPECT_LT(group->alpha, 1);
+  EXPECT_GT(group->alpha, 0.4f);  // past the middle on the eased-out curve
+  EXPECT_LT(group->alpha, 0.7f);
   engine->RunFor(0.5);
-  EXPECT_EQ(group->alpha, 1);
+  EXPECT_EQ(group->alpha, 0.7f);  // exactly the end value
   EXPECT_EQ(skin->localScale(), Vec3::One());
 }
 
