@@ -139,6 +139,41 @@ TEST_F(ShippedTablesTest, GuideChainIsContiguousAndWalksThroughEveryTaskKind) {
   EXPECT_EQ(kinds.size(), 13u);
 }
 
+// A guide task whose target level does not exist can never be claimed and would end the chain.
+TEST_F(ShippedTablesTest, EveryGuideTaskTargetCanBeReached) {
+  for (const TaskTable& task : TaskTableMgr::Instance()->GetList()) {
+    const int target = task.Target;
+    const int value = task.TargetValue;
+    bool reachable = true;
+    switch (task.Type) {
+      case TaskTable::TASK_SHOP_UNLOCK:
+      case TaskTable::TASK_SHOP_UPGRADE:
+        reachable = ShopTableMgr::Instance()->FindByTypeAndLevel(target, value) != nullptr;
+        break;
+      case TaskTable::TASK_DISHES_UNLOCK:
+      case TaskTable::TASK_DISHES_UPGRADE:
+        reachable = DishesTableMgr::Instance()->FindByTypeAndLevel(target, value) != nullptr;
+        break;
+      case TaskTable::TASK_ADORNMENT_UNLOCK:
+      case TaskTable::TASK_ADORNMENT_UPGRADE:
+        reachable = AdornmentTableMgr::Instance()->FindByTypeAndLevel(target, value) != nullptr;
+        break;
+      case TaskTable::TASK_STAFF_UPGRADE:
+        reachable = StaffTableMgr::Instance()->FindByTypeAndLevel(target, value) != nullptr;
+        break;
+      case TaskTable::TASK_RECEPTION_UPGRADE:
+        reachable = ReceptionTableMgr::Instance()->FindByLevel(value) != nullptr;
+        break;
+      case TaskTable::TASK_STREET_UPGRADE:
+        reachable = value <= 15 && StreetTableMgr::Instance()->FindByLevel(value) != nullptr;
+        break;
+      default:  // counters of boosts and special customers grow without limit
+        break;
+    }
+    EXPECT_TRUE(reachable) << task.ToString();
+  }
+}
+
 TEST_F(ShippedTablesTest, EveryCustomerGroupHasRowsAndSpecialsHaveTheirRewardTypes) {
   auto* customers = CustomerTableMgr::Instance();
   for (auto type :

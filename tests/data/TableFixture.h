@@ -3,6 +3,7 @@
 // switched on and captured, and a seeded game random source.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
