@@ -1,0 +1,40 @@
+#pragma once
+// Cash: reward claims against the catalogue, advert reports, withdrawals and their history.
+// The store holds the balance; every grant and debit is one transaction there, keyed by the
+// request's idempotency key so that a replay gets the first answer and no second effect.
+
+#include "app/ApiCall.h"
+#include "app/ConfigService.h"
+#include "app/ServiceContext.h"
+#include "app/SessionAuth.h"
+#include "net/wire/BaseModel.h"
+#include "net/wire/CheckAdRequest.h"
+#include "net/wire/ServerRewardRequest.h"
+#include "net/wire/WithDrawListRequest.h"
+#include "net/wire/WithDrawRequest.h"
+
+namespace server {
+
+class MoneyService {
+ public:
+  MoneyService(ServiceContext& context, SessionAuth& auth, ConfigService& config)
+      : ctx_(context), auth_(auth), config_(config) {}
+
+  wire::BaseModel ServerReward(ApiCall& call, const wire::ServerRewardRequest& request);
+  wire::BaseModel CheckAd(ApiCall& call, const wire::CheckAdRequest& request);
+  // wd_type 1: a tier of the "withdraw" payload, debited from the balance;
+  // wd_type 5: a check-in tier the streak has reached, paid once, outside the balance.
+  wire::BaseModel Withdraw(ApiCall& call, const wire::WithDrawRequest& request);
+  wire::BaseModel WithdrawList(ApiCall& call, const wire::WithDrawListRequest& request);
+
+ private:
+  // The withdrawal to record for a wd_type 1 request, or why there is none.
+  std::optional<ApiError> PrepareTierWithdrawal(ApiCall& call, std::int64_t units, WithdrawalRequest& out);
+  std::optional<ApiError> PrepareCheckInWithdrawal(ApiCall& call, std::int64_t units, WithdrawalRequest& out);
+
+  ServiceContext& ctx_;
+  SessionAuth& auth_;
+  ConfigService& config_;
+};
+
+}  // namespace server

@@ -1,0 +1,118 @@
+#include "app/RecordService.h"
+
+#include <algorithm>
+
+#include "app/ApiReply.h"
+#include "base/JsonDump.h"
+#include "base/JsonParse.h"
+#include "net/wire/CacheUserGetResponse.h"
+#include "net/wire/UserDataGetResponse.h"
+
+namespace server {
+
+namespace {
+
+// How a cache table keeps its entries: the list the client sent, as JSON text.
+std::string StoreEntries(const std::vector<wire::UserData>& entries) {
+  wire::Json list = wire::Json::array();
+  for (const auto& entry : entries) list.push_back(wire::ToJson(entry));
+  return base::JsonDump(list);
+}
+
+std::vector<wire::UserData> LoadEntries(const std::string& text) {
+  std::vector<wire::UserData> entries;
+  auto parsed = base::JsonParse(text);
+  if (!parsed || !wire::FromJsonValue(*parsed, entries).empty()) return {};
+  return entries;
+}
+
+}  // namespace
+
+bool RecordService::KnownKey(const std::string& key) const {
+  const auto& keys = ctx_.config.record_keys;
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+std::optional<ApiError> RecordService::CheckRecord(const std::optional<std::string>& text) const {
+  if (!text) return ApiError::MissingField;
+  if (text->size() > ctx_.config.max_record_bytes) return ApiError::RecordTooLarge;
+  auto parsed = base::JsonParse(*text);
+  if (!parsed || !parsed->is_object()) return ApiError::RecordNotObject;
+  return std::nullopt;
+}
+
+wire::BaseModel RecordService::SaveUserData(ApiCall& call, const wire::UserDataSaveRequest& request) {
+  auto caller = auth_.Authenticate(call, request.user_id);
+  if (!caller.ok()) return Refuse(caller.error());
+  if (request.data.empty()) return Refuse(ApiError::MissingField);
+  if (request.data.size() > ctx_.config.max_entries_per_request) return Refuse(ApiError::TooManyEntries);
+  std::vector<UserDataEntry> entries;
+  for (const auto& entry : request.data) {
+    if (!entry.data_k) return Refuse(ApiError::MissingField);
+    if (!KnownKey(*entry.data_k)) return Refuse(ApiError::UnknownKey);
+    if (auto refusal = CheckRecord(entry.data_v)) return Refuse(*refusal);
+    entries.push_back({*entry.data_k, *entry.data_v});
+  }
+  ctx_.storage.SaveUserDataEntries(caller->id, entries, call.now);
+  wire::UserDataGetResponse answer;
+  answer.user_id = request.user_id;
+  answer.app_id = request.app_id;
+  return Reply(answer);
+}
+
+wire::BaseModel RecordService::GetUserData(ApiCall& call, const wire::UserDataGetRequest& request) {
+  auto caller = auth_.Authenticate(call, request.user_id);
+  if (!caller.ok()) return Refuse(caller.error());
+  if (request.key.empty()) return Refuse(ApiError::MissingField);
+  if (request.key.size() > ctx_.config.max_entries_per_request) return Refuse(ApiError::TooManyEntries);
+  for (const auto& key : request.key) {
+    if (!KnownKey(key)) return Refuse(ApiError::UnknownKey);
+  }
+  wire::UserDataGetResponse answer;
+  answer.user_id = request.user_id;
+  answer.app_id = request.app_id;
+  for (auto& entry : ctx_.storage.GetUserData(caller->id, request.key)) {
+    answer.data.push_back({std::move(entry.key), std::move(entry.value)});
+  }
+  return Reply(answer);
+}
+
+wire::BaseModel RecordService::SaveCache(ApiCall& call, const wire::CacheUserSaveRequest& request) {
+  auto caller = auth_.Authenticate(call, request.user_id);
+  if (!caller.ok()) return Refuse(caller.error());
+  if (!request.table_name) return Refuse(ApiError::MissingField);
+  auto table = ctx_.config.cache_tables.find(*request.table_name);
+  if (table == ctx_.config.cache_tables.end()) return Refuse(ApiError::UnknownTable);
+  if (request.data.empty()) return Refuse(ApiError::MissingField);
+  if (request.data.size() > ctx_.config.max_entries_per_request) return Refuse(ApiError::TooManyEntries);
+  for (const auto& entry : request.data) {
+    if (!entry.data_k) return Refuse(ApiError::MissingField);
+    if (auto refusal = CheckRecord(entry.data_v)) return Refuse(*refusal);
+  }
+  std::string stored = StoreEntries(request.data);
+  if (stored.size() > ctx_.config.max_record_bytes + 1024) return Refuse(ApiError::RecordTooLarge);
+  // The table's configured hour rules, whatever hour the client sent.
+  ctx_.storage.SaveCache(caller->id, table->first, table->second, stored, call.now);
+  wire::CacheUserGetResponse answer;
+  answer.user_id = request.user_id;
+  answer.app_id = request.app_id;
+  return Reply(answer);
+}
+
+wire::BaseModel RecordService::GetCache(ApiCall& call, const wire::CacheUserGetRequest& request) {
+  auto caller = auth_.Authenticate(call, request.user_id);
+  if (!caller.ok()) return Refuse(caller.error());
+  if (!request.table_name) return Refuse(ApiError::MissingField);
+  auto table = ctx_.config.cache_tables.find(*request.table_name);
+  if (table == ctx_.config.cache_tables.end()) return Refuse(ApiError::UnknownTable);
+  wire::CacheUserGetResponse answer;
+  answer.user_id = request.user_id;
+  answer.app_id = request.app_id;
+  auto entry = ctx_.storage.GetCache(caller->id, table->first);
+  if (entry && call.now < ctx_.days.NextReset(entry->written_at, table->second)) {
+    answer.data = LoadEntries(entry->value);
+  }
+  return Reply(answer);
+}
+
+}  // namespace server

@@ -1,0 +1,84 @@
+#pragma once
+// The settings of snackstreet-server, read from config/server.json. Every address, key,
+// limit and catalogue lives there; nothing of the kind is a constant in code.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace server {
+
+class ConfigError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One build of the game: its id selects the key that enciphers its bodies.
+struct AppSettings {
+  std::string name;
+  std::int32_t app_id = 0;
+  std::string key;      // 16 ASCII characters, the AES-128 key
+  std::string iv;       // 16 decimal digits, also sent in the "iv" header
+  std::string package;  // expected in the "Pkg-Name" header
+};
+
+struct HttpSettings {
+  int threads = 0;  // 0: one per core
+  std::size_t body_limit_bytes = 64 * 1024;
+  std::size_t header_limit_bytes = 8 * 1024;
+  int idle_timeout_seconds = 30;
+  int request_timeout_seconds = 10;
+  int drain_timeout_seconds = 10;
+};
+
+struct RewardRule {
+  std::int64_t id = 0;
+  std::int64_t max_units = 0;    // most a single claim may grant, 1/10000 yuan
+  std::int64_t daily_count = 0;  // claims of this id per server day
+};
+
+struct CheckInTier {
+  std::int32_t days = 0;      // consecutive check-in days required
+  std::int64_t units = 0;     // payout, 1/10000 yuan
+};
+
+struct RateLimit {
+  std::int64_t window_seconds = 60;
+  std::int64_t per_account = 0;  // 0: no limit
+  std::int64_t per_device = 0;
+};
+
+struct ServerConfig {
+  std::string listen = "127.0.0.1:8080";
+  std::string database = "sqlite:snackstreet-server.db";
+  std::string api_base_path = "/";  // always begins and ends with "/"
+  HttpSettings http;
+  std::vector<AppSettings> apps;
+  std::string agreement_site;
+  std::string wechat_api_host;  // ends with "/"
+  int wechat_timeout_ms = 3000;
+  std::int64_t session_lifetime_seconds = 30 * 24 * 3600;
+  int utc_offset_minutes = 480;  // server day and cache resets; the zone has no daylight saving
+  std::vector<std::string> record_keys;
+  std::size_t max_record_bytes = 32 * 1024;
+  std::size_t max_entries_per_request = 8;
+  std::map<std::string, int> cache_tables;  // table name -> reset hour
+  std::map<std::int64_t, RewardRule> rewards;
+  std::vector<CheckInTier> check_in_tiers;
+  std::int64_t max_withdraw_units = 0;
+  RateLimit login_limit;
+  RateLimit reward_limit;
+  RateLimit withdraw_limit;
+  std::map<std::string, std::string> default_payloads;  // "config", "withdraw" -> JSON text
+
+  const AppSettings* FindApp(std::int32_t app_id) const;
+
+  // Throws ConfigError naming the faulty setting.
+  static ServerConfig Parse(const std::string& text);
+  static ServerConfig Load(const std::string& path);
+};
+
+}  // namespace server

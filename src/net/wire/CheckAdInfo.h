@@ -1,0 +1,32 @@
+#pragma once
+// Answer to an advert-impression report.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "base/Decimal.h"
+#include "net/wire/CommLoginResponse.h"
+
+namespace wire {
+
+struct CheckAdInfo {
+  static constexpr std::string_view kName = "CheckAdInfo";
+
+  bool isValid = false;
+  base::Decimal money{};
+  std::int32_t red_envelope_val = 0;
+  std::optional<CommLoginResponse> user_info{};
+
+  template <class Self, class Visitor>
+  static void Map(Self& self, Visitor& visit) {
+    visit("isValid", self.isValid);
+    visit("money", self.money);
+    visit("red_envelope_val", self.red_envelope_val);
+    visit("user_info", self.user_info);
+  }
+
+  bool operator==(const CheckAdInfo&) const = default;
+};
+
+}  // namespace wire

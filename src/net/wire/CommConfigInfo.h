@@ -1,0 +1,23 @@
+#pragma once
+// A configuration payload: `value` holds the JSON text of a `CommConfigBean`.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace wire {
+
+struct CommConfigInfo {
+  static constexpr std::string_view kName = "CommConfigInfo";
+
+  std::optional<std::string> value{};
+
+  template <class Self, class Visitor>
+  static void Map(Self& self, Visitor& visit) {
+    visit("value", self.value);
+  }
+
+  bool operator==(const CommConfigInfo&) const = default;
+};
+
+}  // namespace wire

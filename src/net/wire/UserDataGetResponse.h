@@ -1,0 +1,29 @@
+#pragma once
+// The records found for the asked keys.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "net/wire/UserData.h"
+
+namespace wire {
+
+struct UserDataGetResponse {
+  static constexpr std::string_view kName = "UserDataGetResponse";
+
+  std::int32_t user_id = 0;
+  std::int32_t app_id = 0;
+  std::vector<UserData> data{};
+
+  template <class Self, class Visitor>
+  static void Map(Self& self, Visitor& visit) {
+    visit("user_id", self.user_id);
+    visit("app_id", self.app_id);
+    visit("data", self.data);
+  }
+
+  bool operator==(const UserDataGetResponse&) const = default;
+};
+
+}  // namespace wire
