@@ -181,6 +181,24 @@ TEST_F(TweenerTest, ScaleActivatesItsNodeAndAlphaFadesTheCanvasGroup) {
   EXPECT_EQ(skin->localScale(), Vec3::One());
 }
 
+TEST_F(TweenerTest, CompletingEarlyLandsOnTheRunsTrueEnd) {
+  struct Case {
+    Style style;
+    float end;
+    int finishedCalls;
+  };
+  for (const auto& c : {Case{Style::Once, 100, 1}, Case{Style::ThereAndBack, 0, 0}}) {
+    engine->scene().Clear();
+    finished = 0;
+    auto* t = MakeMover(c.style);
+    t->PlayForward();
+    engine->RunFor(0.3);
+    engine->tweens().KillTarget(t, /*complete=*/true);
+    EXPECT_EQ(node->localPosition().x, c.end);
+    EXPECT_EQ(finished, c.finishedCalls);
+  }
+}
+
 TEST_F(TweenerTest, ResetTakesTheCurrentValueForBothEnds) {
   auto* t = MakeMover(Style::Once);
   node->SetLocalPosition({3, 4, 5});
