@@ -40,7 +40,7 @@ class TextLine : public engine::ComponentOf<TextLine> {
   static void SetLayoutSource(ILayout* source) { layoutSource_ = source; }
 
   engine::Text* text = nullptr;
-  int curCharacterCount = 0;
+  int curCharacterCount = 0;  // size of the layout's character list (caret included) at the last build
   std::vector<engine::Image*> lines;
   std::function<void()> clickEvent;
   bool isInitUnderline = false;
