@@ -48,9 +48,11 @@ TEST_F(TransportApi, ConfigurationPayloadsComeThroughTheEncipheredQuery) {
   EXPECT_EQ(tiers.money_level.at(0).money.ToString(), "0.30");
   EXPECT_NE(withdraw.value->find("0.30"), std::string::npos);
 
-  server_->storage().SetConfigPayload("withdraw", R"({"money_level":[],"withdrawDailyMax":3})");
-  auto stored = Data<wire::CommConfigInfo>(Config(Query("withdraw"), *client_));
-  EXPECT_EQ(stored.value, R"({"money_level":[],"withdrawDailyMax":3})");
+  // The operator's payload replaces the shipped one. Tests may share one PostgreSQL, so the
+  // stored payload stays compatible with what the others read.
+  const std::string stored = R"({"paidui_number":10,"note":")" + Unique() + "\"}";
+  server_->storage().SetConfigPayload("config", stored);
+  EXPECT_EQ(Data<wire::CommConfigInfo>(Config(Query("config"), *client_)).value, stored);
 }
 
 TEST_F(TransportApi, BadConfigurationQueriesAreRefused) {
