@@ -32,6 +32,10 @@ void TweenCore::Goto(double localTime) {
   if (loop <= 0) {
     within = 0;
     loopIndex = 0;
+  } else if (!std::isfinite(loop)) {
+    // A sequence holding an endless tween never finishes its first loop.
+    within = localTime;
+    loopIndex = 0;
   } else if (localTime >= total) {
     loopIndex = std::max(loops, 1) - 1;
     within = loop;

@@ -146,3 +146,15 @@ TEST(EaseTest, CurvesStartAtZeroAndEndAtOne) {
   EXPECT_EQ(EaseFromName("outQUAD"), Ease::OutQuad);
   EXPECT_FALSE(EaseFromName("wobble").has_value());
 }
+
+TEST_F(EngineTest, SequenceHoldingAnEndlessTweenKeepsRunningIt) {
+  Node* n = engine->scene().CreateRoot("N");
+  auto seq = engine->tweens().NewSequence();
+  seq.AppendInterval(0.5);
+  seq.Append(engine->tweens().Move(n, {10, 0, 0}, 1.0).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo));
+  engine->RunFor(1.0);
+  EXPECT_NEAR(n->localPosition().x, 5, 0.2);
+  engine->RunFor(1.0);
+  EXPECT_NEAR(n->localPosition().x, 5, 0.2) << "on its way back";
+  EXPECT_TRUE(seq.IsActive());
+}
