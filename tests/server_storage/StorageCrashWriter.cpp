@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdio>
 #include <iostream>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -39,6 +40,8 @@ int64_t CrashAccount(server::Storage& store) {
 // One write(2) per line: the line is in the pipe before the next write starts, and nothing
 // waits in a user-space buffer when the process is killed.
 void Acknowledge(int64_t number) {
+    static std::mutex output;
+    std::lock_guard lock(output);
     const std::string line = fmt::format("ack {}\n", number);
     if (::write(STDOUT_FILENO, line.data(), line.size()) != static_cast<ssize_t>(line.size())) std::_Exit(3);
 }
