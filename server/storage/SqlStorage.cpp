@@ -458,7 +458,8 @@ std::vector<LedgerEntry> SqlStorage::Ledger(int64_t user_id) {
 
 CheckIn SqlStorage::RecordCheckIn(int64_t user_id, int64_t day, int64_t now) {
     return Write<CheckIn>([&](SqlTransaction& tx) {
-        auto rows = tx.Query(fmt::format("SELECT days, last_day, created_at FROM checkins WHERE user_id = $1{}",
+        auto rows = tx.Query(fmt::format("SELECT days, last_day, created_at, updated_at FROM checkins "
+                                         "WHERE user_id = $1{}",
                                          tx.ForUpdate()),
                              {user_id});
         if (rows.empty()) {
@@ -467,13 +468,10 @@ CheckIn SqlStorage::RecordCheckIn(int64_t user_id, int64_t day, int64_t now) {
                        {user_id, day, now});
             return CheckIn{1, day, now, now};
         }
-        CheckIn current{rows.front().Int(0), rows.front().Int(1), rows.front().Int(2), 0};
+        const SqlRow& row = rows.front();
+        CheckIn current{row.Int(0), row.Int(1), row.Int(2), row.Int(3)};
         // A repeat of the latest day (or an earlier one) changes nothing.
-        if (day <= current.last_day) {
-            auto updated = tx.Query("SELECT updated_at FROM checkins WHERE user_id = $1", {user_id});
-            current.updated_at = updated.at(0).Int(0);
-            return current;
-        }
+        if (day <= current.last_day) return current;
         const int64_t days = day == current.last_day + 1 ? current.days + 1 : 1;
         tx.Execute("UPDATE checkins SET days = $2, last_day = $3, updated_at = $4 WHERE user_id = $1",
                    {user_id, days, day, now});
