@@ -388,17 +388,26 @@ TEST_P(StorageTest, RejectedWithdrawalFreesItsTierAndDailySlot) {
 
 TEST_P(StorageTest, ConcurrentClaimsNeverPassTheCap) {
     const int64_t user = NewAccount();
+    // A second store on the same database stands for a second server process.
+    auto second = scratch_->Open();
     constexpr int kThreads = 8;
     constexpr int kPerThread = 6;
     std::atomic<int> granted{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
+            Storage& store = t % 2 ? *second : *store_;
             for (int i = 0; i < kPerThread; ++i) {
                 // Every thread also replays the key of a neighbour to race the idempotency check.
                 for (int owner : {t, (t + 1) % kThreads}) {
-                    auto result = Claim(user, "k" + std::to_string(owner) + "-" + std::to_string(i), 5, 100, 10);
-                    if (result.status == ClaimStatus::granted) ++granted;
+                    ClaimRequest claim;
+                    claim.user_id = user;
+                    claim.idempotency_key = "k" + std::to_string(owner) + "-" + std::to_string(i);
+                    claim.reward_id = 5;
+                    claim.units = 100;
+                    claim.day = kDay;
+                    claim.max_per_day = 10;
+                    if (store.ClaimReward(claim).status == ClaimStatus::granted) ++granted;
                 }
             }
         });
@@ -412,11 +421,13 @@ TEST_P(StorageTest, ConcurrentClaimsNeverPassTheCap) {
 TEST_P(StorageTest, ConcurrentWithdrawalsNeverOverdraw) {
     const int64_t user = NewAccount();
     Claim(user, "c", 1, 10000);
+    auto second = scratch_->Open();
     std::atomic<int> created{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t) {
         threads.emplace_back([&, t] {
-            if (store_->CreateWithdrawal(Withdraw(user, "w" + std::to_string(t), 3000)).status ==
+            Storage& store = t % 2 ? *second : *store_;
+            if (store.CreateWithdrawal(Withdraw(user, "w" + std::to_string(t), 3000)).status ==
                 WithdrawalStatus::created) {
                 ++created;
             }
