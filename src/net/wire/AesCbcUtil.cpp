@@ -48,24 +48,24 @@ AesCbcUtil::AesCbcUtil(std::string_view key, std::string_view iv) {
 }
 
 std::string AesCbcUtil::Base64Encode(std::string_view bytes) {
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
+  std::string out((bytes.size() + 2) / 3 * 4, '\0');
+  auto at = [&](std::size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[k])); };
   std::size_t i = 0;
-  auto at = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
-  for (; i + 3 <= bytes.size(); i += 3) {
+  std::size_t o = 0;
+  for (; i + 3 <= bytes.size(); i += 3, o += 4) {
     unsigned v = (at(i) << 16) | (at(i + 1) << 8) | at(i + 2);
-    out += kAlphabet[(v >> 18) & 63];
-    out += kAlphabet[(v >> 12) & 63];
-    out += kAlphabet[(v >> 6) & 63];
-    out += kAlphabet[v & 63];
+    out[o] = kAlphabet[(v >> 18) & 63];
+    out[o + 1] = kAlphabet[(v >> 12) & 63];
+    out[o + 2] = kAlphabet[(v >> 6) & 63];
+    out[o + 3] = kAlphabet[v & 63];
   }
   if (std::size_t rest = bytes.size() - i; rest > 0) {
     unsigned v = at(i) << 16;
     if (rest == 2) v |= at(i + 1) << 8;
-    out += kAlphabet[(v >> 18) & 63];
-    out += kAlphabet[(v >> 12) & 63];
-    out += rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
-    out += '=';
+    out[o] = kAlphabet[(v >> 18) & 63];
+    out[o + 1] = kAlphabet[(v >> 12) & 63];
+    out[o + 2] = rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
+    out[o + 3] = '=';
   }
   return out;
 }
@@ -74,26 +74,28 @@ std::string AesCbcUtil::Base64Encode(std::string_view bytes) {
 std::optional<std::string> AesCbcUtil::Base64Decode(std::string_view text) {
   if (text.size() % 4 != 0) return std::nullopt;
   std::size_t pad = 0;
-  if (!text.empty() && text.back() == '=') pad = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
-  std::string out;
-  out.reserve(text.size() / 4 * 3);
-  for (std::size_t i = 0; i < text.size(); i += 4) {
-    bool last = i + 4 == text.size();
-    unsigned v = 0;
-    for (std::size_t k = 0; k < 4; ++k) {
-      char c = text[i + k];
-      int d = 0;
-      if (c == '=') {
-        if (!last || k < 4 - pad) return std::nullopt;
-      } else {
-        d = kDecode[static_cast<unsigned char>(c)];
-        if (d < 0) return std::nullopt;
-      }
-      v = (v << 6) | static_cast<unsigned>(d);
-    }
-    out += static_cast<char>((v >> 16) & 0xFF);
-    if (!last || pad < 2) out += static_cast<char>((v >> 8) & 0xFF);
-    if (!last || pad < 1) out += static_cast<char>(v & 0xFF);
+  if (!text.empty() && text.back() == '=') pad = text[text.size() - 2] == '=' ? 2 : 1;
+  std::string out(text.size() / 4 * 3 - pad, '\0');
+  auto digit = [&](std::size_t k) { return kDecode[static_cast<unsigned char>(text[k])]; };
+  const std::size_t fullQuads = text.size() / 4 - (pad ? 1 : 0);
+  std::size_t o = 0;
+  for (std::size_t q = 0; q < fullQuads; ++q, o += 3) {
+    const std::size_t i = q * 4;
+    const int a = digit(i), b = digit(i + 1), c = digit(i + 2), d = digit(i + 3);
+    if ((a | b | c | d) < 0) return std::nullopt;
+    const unsigned v = (static_cast<unsigned>(a) << 18) | (static_cast<unsigned>(b) << 12) |
+                       (static_cast<unsigned>(c) << 6) | static_cast<unsigned>(d);
+    out[o] = static_cast<char>(v >> 16);
+    out[o + 1] = static_cast<char>((v >> 8) & 0xFF);
+    out[o + 2] = static_cast<char>(v & 0xFF);
+  }
+  if (pad) {
+    const std::size_t i = text.size() - 4;
+    const int a = digit(i), b = digit(i + 1), c = pad == 1 ? digit(i + 2) : 0;
+    if (a < 0 || b < 0 || c < 0) return std::nullopt;
+    const unsigned v = (static_cast<unsigned>(a) << 18) | (static_cast<unsigned>(b) << 12) | (static_cast<unsigned>(c) << 6);
+    out[o] = static_cast<char>(v >> 16);
+    if (pad == 1) out[o + 1] = static_cast<char>((v >> 8) & 0xFF);
   }
   return out;
 }

@@ -10,6 +10,7 @@
 
 #include "base/Decimal.h"
 #include "net/wire/ExtItem.h"
+#include "net/wire/WireJson.h"  // the mapping of every message
 
 namespace wire {
 

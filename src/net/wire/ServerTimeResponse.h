@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "net/wire/WireJson.h"  // the mapping of every message
+
 namespace wire {
 
 struct ServerTimeResponse {

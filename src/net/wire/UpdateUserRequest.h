@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "net/wire/WireJson.h"  // the mapping of every message
+
 namespace wire {
 
 struct UpdateUserRequest {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "net/wire/UserActivityData.h"
+#include "net/wire/WireJson.h"  // the mapping of every message
 
 namespace wire {
 

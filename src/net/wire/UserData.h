@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "net/wire/WireJson.h"  // the mapping of every message
+
 namespace wire {
 
 struct UserData {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "net/wire/WireJson.h"  // the mapping of every message
+
 namespace wire {
 
 struct UserDataGetRequest {

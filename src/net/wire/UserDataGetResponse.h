@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "net/wire/UserData.h"
+#include "net/wire/WireJson.h"  // the mapping of every message
 
 namespace wire {
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/Decimal.h"
+#include "net/wire/WireJson.h"  // the mapping of every message
 
 namespace wire {
 

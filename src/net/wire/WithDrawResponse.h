@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "net/wire/CommLoginResponse.h"
+#include "net/wire/WireJson.h"  // the mapping of every message
 
 namespace wire {
 
