@@ -7,6 +7,7 @@
 
 #include "HeadlessDemo.h"
 #include "base/BuildInfo.h"
+#include "framework/LogUtils.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Snack Street"};
@@ -16,7 +17,11 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", headless, "run without a window on a virtual clock");
   app.add_option("--minutes", minutes, "game minutes to run headless")->check(CLI::NonNegativeNumber);
   app.add_option("--seed", options.seed, "seed of the game's random source");
+  // The game log is off in the shipped configuration; --log or SNACK_LOG=1 turns it on.
+  bool log = false;
+  app.add_flag("--log", log, "write the game's debug log to standard error")->envname("SNACK_LOG");
   CLI11_PARSE(app, argc, argv);
+  LogUtils::SetEnabled(log);
   if (minutes > 0) options.seconds = minutes * 60;
 
   fmt::print("snackstreet {} ({} session, {} game seconds, seed {})\n", base::VersionName(),
