@@ -1,0 +1,113 @@
+#pragma once
+// Every exchange with the game server: builds the URL from the API base URL, adds the fixed
+// headers (then the bearer token and the request id where they apply), encrypts the JSON
+// body, sends it, deciphers the answer, unwraps the {code, message, data} envelope and calls
+// back exactly once with (success, message, data):
+//   success                         -> (true,  "success", data)
+//   no answer, time-out, status!=200 -> (false, "网络错误", none)
+//   envelope code != 0              -> (false, the server's message, none)
+//   answer not decipherable/readable -> (false, "解析错误", none)
+// With T = std::string the deciphered text is handed over unchanged, envelope unread.
+// Requests run concurrently and complete in any order; callbacks run on the main thread.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "framework/SingletonMono.h"
+#include "net/client/IHttpTransport.h"
+#include "net/client/RequestOptions.h"
+#include "net/wire/WireJson.h"
+
+class CommHttpClient : public Common::SingletonMono<CommHttpClient> {
+  SNACK_COMPONENT(CommHttpClient)
+ public:
+  template <class T>
+  using Callback = std::function<void(bool success, const std::string& message, std::optional<T> data)>;
+
+  static constexpr const char* kSuccess = "success";
+  static constexpr const char* kNetworkError = "网络错误";
+  static constexpr const char* kParseError = "解析错误";
+
+  CommHttpClient() = default;
+  // A cloned component starts without a transport of its own.
+  CommHttpClient(const CommHttpClient& other) : Common::SingletonMono<CommHttpClient>(other) {}
+
+  bool WantsUpdate() const override { return false; }
+  void OnDestroy() override { mTransport.reset(); }
+
+  template <class T>
+  void GET(std::string_view url, Callback<T> callback, bool isEncryption = true, bool needWrap = true,
+           const RequestOptions& options = {}) {
+    Request<T>(Method::Get, url, std::nullopt, std::move(callback), isEncryption, needWrap, options);
+  }
+  template <class T>
+  void POST(std::string_view url, std::optional<std::string> param, Callback<T> callback, bool isEncryption = true,
+            bool needWrap = true, const RequestOptions& options = {}) {
+    Request<T>(Method::Post, url, std::move(param), std::move(callback), isEncryption, needWrap, options);
+  }
+
+  std::string getBaseUrl() const;
+  // A url holding "http" is used as it is; otherwise it is put below the API base URL.
+  std::string checkUrl(std::string_view url) const;
+  // The device check at start-up: the fingerprint goes to analytics and to the server, and
+  // the server's verdict on the device back to analytics.
+  void getDeviceInfo(std::string_view location, const std::function<void()>& action = nullptr);
+
+  // Replaces the transport of every client (tests, benchmarks); none restores the engine's.
+  static void SetTransportOverride(std::shared_ptr<IHttpTransport> transport) {
+    transportOverride() = std::move(transport);
+  }
+
+ private:
+  enum class Method { Get, Post };
+  // The answer after the transport and the cipher: either a failure message or the text.
+  struct Reply {
+    bool ok = false;
+    std::string message;
+    std::string text;
+  };
+  using ParseFn = std::function<std::string(const wire::Json&)>;
+  struct Decoded {
+    bool success = false;
+    std::string message;
+    bool hasData = false;
+  };
+
+  template <class T>
+  void Request(Method method, std::string_view url, std::optional<std::string> param, Callback<T> callback,
+               bool isEncryption, bool needWrap, const RequestOptions& options) {
+    const std::string path = WithoutBase(url);
+    Send(method, url, std::move(param), isEncryption, options,
+         [callback = std::move(callback), needWrap, method, path](const Reply& reply) {
+           if (!callback) return;
+           if (!reply.ok) return callback(false, reply.message, std::nullopt);
+           if constexpr (std::is_same_v<T, std::string>) {
+             callback(true, kSuccess, reply.text);
+           } else {
+             T result{};
+             Decoded decoded = Decode(method, path, reply.text, needWrap,
+                                      [&result](const wire::Json& j) { return wire::FromJson(j, result); });
+             if (!decoded.success || !decoded.hasData) return callback(decoded.success, decoded.message, std::nullopt);
+             callback(true, kSuccess, std::move(result));
+           }
+         });
+  }
+
+  void Send(Method method, std::string_view url, std::optional<std::string> param, bool isEncryption,
+            const RequestOptions& options, std::function<void(const Reply&)> done);
+  static Decoded Decode(Method method, const std::string& path, const std::string& text, bool needWrap,
+                        const ParseFn& parse);
+  std::string WithoutBase(std::string_view url) const;
+  IHttpTransport& Transport();
+
+  static std::shared_ptr<IHttpTransport>& transportOverride() {
+    static std::shared_ptr<IHttpTransport> transport;
+    return transport;
+  }
+
+  std::shared_ptr<IHttpTransport> mTransport;
+};

@@ -1,0 +1,396 @@
+#include "net/client/CommHttpManager.h"
+
+#include <fmt/format.h>
+
+#include "analytics/DotManager.h"
+#include "base/BuildInfo.h"
+#include "data/ProfileManager.h"
+#include "engine/Engine.h"
+#include "framework/LogUtils.h"
+#include "framework/MsgNameDefine.h"
+#include "host/AndroidManager.h"
+#include "net/client/Config.h"
+#include "net/client/LogRedaction.h"
+#include "net/client/MemoryPlayerSession.h"
+#include "net/client/RequestId.h"
+#include "net/clock/TimeUtils.h"
+#include "net/wire/ApiPath.h"
+#include "net/wire/CacheUserGetRequest.h"
+#include "net/wire/CacheUserGetResponse.h"
+#include "net/wire/CacheUserSaveRequest.h"
+#include "net/wire/CheckAdRequest.h"
+#include "net/wire/CommConfigInfo.h"
+#include "net/wire/CommLoginRequest.h"
+#include "net/wire/ResetUserRequest.h"
+#include "net/wire/ResetUserResponse.h"
+#include "net/wire/ServerRewardRequest.h"
+#include "net/wire/ServerTimeResponse.h"
+#include "net/wire/UserActivity.h"
+#include "net/wire/UserDataGetRequest.h"
+#include "net/wire/UserDataGetResponse.h"
+#include "net/wire/UserDataSaveRequest.h"
+#include "net/wire/WdConfigInfo.h"
+#include "net/wire/WithDrawListRequest.h"
+#include "net/wire/WithDrawRequest.h"
+
+using LogColor = LogUtils::LogColor;
+using wire::ApiPath;
+
+namespace {
+
+CommHttpClient& Http() { return *CommHttpClient::Instance(); }
+
+// Answers of both record fetches: the first entry's text, or none.
+template <class Response>
+void AnswerRecord(const CommHttpManager::RecordCallback& callback, bool success, const std::optional<Response>& data) {
+  if (!success || !callback) return;  // failures are dropped: the caller is not called back
+  if (data && !data->data.empty() && data->data.front().data_v) return callback(true, data->data.front().data_v);
+  callback(false, std::nullopt);
+}
+
+std::string EscapeQueryValue(std::string_view text) {
+  std::string out;
+  for (unsigned char c : text) {
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                       c == '_' || c == '.' || c == '~';
+    if (plain) {
+      out += static_cast<char>(c);
+    } else {
+      out += fmt::format("%{:02X}", c);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+IPlayerSession& CommHttpManager::Session() {
+  static MemoryPlayerSession fallback;
+  IPlayerSession* installed = playerSession();
+  return installed ? *installed : fallback;
+}
+
+void CommHttpManager::StoreUserInfo(const wire::CommLoginResponse& info) {
+  wire::CommLoginResponse kept = info;
+  if (!kept.session_token || kept.session_token->empty()) kept.session_token = Session().UserInfo().session_token;
+  Session().SetUserInfo(kept);
+}
+
+RequestOptions CommHttpManager::Authorized(std::optional<std::string> requestId) const {
+  RequestOptions options;
+  options.bearerToken = Session().UserInfo().session_token;
+  options.requestId = std::move(requestId);
+  return options;
+}
+
+template <class Request>
+void CommHttpManager::Prepare(Request& request) const {
+  request.user_id = Session().UserInfo().ID;
+  request.app_id = Config::Instance()->appId();
+}
+
+int32_t CommHttpManager::VersionCodeOf(std::string_view versionName) {
+  int64_t code = 0;
+  for (char c : versionName) {
+    if (c == '.') continue;
+    if (c < '0' || c > '9') return 0;
+    code = code * 10 + (c - '0');
+    if (code > INT32_MAX) return 0;
+  }
+  return static_cast<int32_t>(code);
+}
+
+int32_t CommHttpManager::getVersionCode() const { return VersionCodeOf(base::VersionName()); }
+
+void CommHttpManager::login(LoginCallback callback) {
+  wire::CommLoginRequest request;
+  request.app_id = Config::Instance()->appId();
+  request.platform = 0;
+  request.device_id = AndroidManager::Instance()->DeviceUniqueIdentifier();
+  request.country = "cn";
+  request.adid = "";
+  request.app_version = std::to_string(getVersionCode());
+  LogUtils::Log("device_id", *request.device_id);
+  // The device login opens a session: no token is sent with it.
+  Http().POST<wire::CommLoginResponse>(
+      ApiPath::kLogin, wire::ToText(request),
+      [callback = std::move(callback)](bool success, const std::string&, std::optional<wire::CommLoginResponse> data) {
+        if (success && data) {
+          StoreUserInfo(*data);
+          if (LogUtils::Enabled()) LogUtils::Log("User====>", LogRedaction::Redact(wire::ToText(*data)));
+          DotManager::Instance()->Login(std::to_string(data->ID));
+        }
+        if (callback) callback(success, std::move(data));
+      });
+}
+
+void CommHttpManager::bind(std::string_view token, std::string_view openId, LoginCallback callback) {
+  wire::CommLoginRequest request;
+  request.app_id = Config::Instance()->appId();
+  request.platform = 1;
+  request.token = std::string(token);
+  request.openid = std::string(openId);
+  request.device_id = AndroidManager::Instance()->DeviceUniqueIdentifier();
+  request.name = "";
+  request.avatar_url = "";
+  request.country = "cn";
+  request.adid = "";
+  request.app_version = std::to_string(getVersionCode());
+  Http().POST<wire::CommLoginResponse>(
+      ApiPath::kLogin, wire::ToText(request),
+      [callback = std::move(callback)](bool success, const std::string&, std::optional<wire::CommLoginResponse> data) {
+        if (success && data) {
+          StoreUserInfo(*data);
+          DotManager::Instance()->UserSetOnce("weixin", data->name.value_or(""));
+        }
+        if (callback) callback(success, std::move(data));
+      },
+      true, true, Authorized());
+}
+
+void CommHttpManager::updateUserInfo(wire::UpdateUserRequest request,
+                                     std::function<void(const wire::CommLoginResponse&)> callback) {
+  Prepare(request);
+  request.app_version = std::to_string(getVersionCode());
+  request.android_id = AndroidManager::Instance()->GetAndroidId();
+  LogUtils::Log("Android_id===", *request.android_id);
+  Http().POST<wire::CommLoginResponse>(
+      ApiPath::kUpdateUser, wire::ToText(request),
+      [callback = std::move(callback)](bool success, const std::string&, std::optional<wire::CommLoginResponse> data) {
+        if (success && data && callback) callback(*data);
+      },
+      true, true, Authorized());
+}
+
+void CommHttpManager::updateUserInfo() {
+  wire::UpdateUserRequest request;
+  Prepare(request);
+  request.app_version = std::to_string(getVersionCode());
+  request.af_status = Session().Organic();
+  Http().POST<std::string>(ApiPath::kUpdateUser, wire::ToText(request), nullptr, true, true, Authorized());
+}
+
+void CommHttpManager::saveUserData(std::string_view key, const std::string& value, Callback<std::string> callback) {
+  wire::UserDataSaveRequest request;
+  Prepare(request);
+  request.data.push_back({std::string(key), value});
+  LogUtils::Log("key==>", value);
+  Http().POST<std::string>(
+      ApiPath::kSaveUserData, wire::ToText(request),
+      [callback = std::move(callback)](bool success, const std::string& message, std::optional<std::string> data) {
+        if (callback) callback(success, message, std::move(data));
+        CommHttpManager* self = CommHttpManager::Instance();
+        self->SendMsg(MsgNameDefine::REFRESH_GUIDE_TASK);
+        self->SendMsg(MsgNameDefine::MSG_CHECKTASK_COMPLETE);
+      },
+      true, true, Authorized());
+}
+
+void CommHttpManager::getUserData(std::string_view key, RecordCallback callback) {
+  wire::UserDataGetRequest request;
+  Prepare(request);
+  request.key = {std::string(key)};
+  Http().POST<wire::UserDataGetResponse>(
+      ApiPath::kGetUserData, wire::ToText(request),
+      [callback = std::move(callback)](bool success, const std::string&, std::optional<wire::UserDataGetResponse> data) {
+        AnswerRecord(callback, success, data);
+      },
+      true, true, Authorized());
+}
+
+void CommHttpManager::SaveCache(std::string_view tableName, int32_t hour, const std::string& value,
+                                std::function<void()> done) {
+  wire::CacheUserSaveRequest request;
+  Prepare(request);
+  request.hour = hour;
+  request.table_name = std::string(tableName);
+  request.data.push_back({"user", value});
+  Http().POST<wire::CacheUserGetResponse>(
+      ApiPath::kSaveCache, wire::ToText(request),
+      [done = std::move(done)](bool, const std::string&, std::optional<wire::CacheUserGetResponse>) {
+        if (done) done();
+      },
+      true, true, Authorized());
+}
+
+void CommHttpManager::getCacheData(std::string_view tableName, RecordCallback callback) {
+  wire::CacheUserGetRequest request;
+  Prepare(request);
+  request.table_name = std::string(tableName);
+  Http().POST<wire::CacheUserGetResponse>(
+      ApiPath::kGetCache, wire::ToText(request),
+      [callback = std::move(callback)](bool success, const std::string&, std::optional<wire::CacheUserGetResponse> data) {
+        AnswerRecord(callback, success, data);
+      },
+      true, true, Authorized());
+}
+
+void CommHttpManager::GetServerDate(std::function<void(base::DateTime)> callback) {
+  Http().GET<wire::ServerTimeResponse>(
+      ApiPath::kServerTime,
+      [callback = std::move(callback)](bool success, const std::string&, std::optional<wire::ServerTimeResponse> data) {
+        if (success && data) {
+          const base::DateTime time = TimeUtils::ToDateTime(static_cast<int32_t>(data->servertime));
+          LogUtils::Log("获取 服务器 时间:", time.ToString());
+          if (callback) callback(time);
+        } else {
+          const base::DateTime now = TimeUtils::GetNowDateTime();
+          LogUtils::Log("获取 本地 时间:", now.ToString());
+          if (callback) callback(now);
+        }
+      },
+      true, true, Authorized());
+}
+
+void CommHttpManager::ResetUser() {
+  wire::ResetUserRequest request;
+  Prepare(request);
+  request.device_id = Session().UserInfo().device_id;
+  Http().POST<wire::ResetUserResponse>(
+      ApiPath::kResetUser, wire::ToText(request),
+      [](bool success, const std::string&, std::optional<wire::ResetUserResponse>) {
+        if (!success) return;
+        ProfileManager::Instance()->DeleteAll();
+        if (auto* engine = engine::Engine::TryCurrent()) engine->Quit();
+      },
+      true, true, Authorized());
+}
+
+void CommHttpManager::RequestWithDraw(const base::Decimal& money, Callback<wire::WithDrawResponse> callback,
+                                      int32_t withdrawtype, std::optional<std::string> requestId) {
+  wire::WithDrawRequest request;
+  Prepare(request);
+  request.openid = Session().UserInfo().openid;
+  request.wd_type = withdrawtype;
+  request.withdraw_value = money;
+  request.t = TimeUtils::GetNowUnixTime();
+  const std::string json = wire::ToText(request);
+  LogUtils::Log("WithDraw openid", request.openid.value_or(""));
+  LogUtils::Log("WithDraw", json);
+  Http().POST<wire::WithDrawResponse>(
+      ApiPath::kWithdraw, json,
+      [callback = std::move(callback)](bool success, const std::string& message, std::optional<wire::WithDrawResponse> data) {
+        LogUtils::Log("WithDraw msg", message);
+        if (callback) callback(success, message, std::move(data));
+      },
+      true, true, Authorized(requestId ? std::move(requestId) : RequestId::New()));
+}
+
+void CommHttpManager::GetWithDrawList(Callback<wire::WithDrawListResponse> callback) {
+  const auto openid = Session().UserInfo().openid;
+  if (!openid || openid->empty()) {
+    if (callback) callback(false, "", std::nullopt);
+    return;
+  }
+  wire::WithDrawListRequest request;
+  Prepare(request);
+  request.open_id = openid;
+  Http().POST<wire::WithDrawListResponse>(
+      ApiPath::kWithdrawList, wire::ToText(request),
+      [callback = std::move(callback)](bool success, const std::string& message,
+                                       std::optional<wire::WithDrawListResponse> data) {
+        LogUtils::Log("GetWithDrawList", fmt::format("success{0} msg{1}", LogUtils::ToText(success), message));
+        if (callback) callback(success, message, std::move(data));
+      },
+      true, true, Authorized());
+}
+
+void CommHttpManager::checkAd(Callback<wire::CheckAdInfo> callback, int32_t isMoney) {
+  wire::CheckAdRequest request;
+  Prepare(request);
+  request.uniq_id = uuId;
+  request.rv_value = lastEcpm;
+  request.app_ver = getVersionCode();
+  request.is_money = isMoney;
+  LogUtils::Log("GetserverReward uuid", uuId);
+  LogUtils::Log("GetserverReward lastEcpm", lastEcpm.ToString());
+  Http().POST<wire::CheckAdInfo>(ApiPath::kCheckAd, wire::ToText(request), std::move(callback), true, true,
+                                 Authorized());
+}
+
+void CommHttpManager::GetServerReward(std::string_view type, int32_t id, Callback<wire::ServerRewardInfo> callback,
+                                      const base::Decimal& money, std::optional<std::string> requestId) {
+  wire::ServerRewardRequest request;
+  Prepare(request);
+  request.type = std::string(type);
+  request.red_envelope_id = id;
+  request.money = money;
+  request.app_ver = getVersionCode();
+  request.t = TimeUtils::GetNowUnixTime();
+  LogUtils::Log("GetServerReward money", money.ToString());
+  LogUtils::Log("GetServerReward time", request.t);
+  Http().POST<wire::ServerRewardInfo>(
+      ApiPath::kServerReward, wire::ToText(request),
+      [callback = std::move(callback)](bool success, const std::string& message,
+                                       std::optional<wire::ServerRewardInfo> data) {
+        if (success && data && data->isValid) {
+          try {
+            data->red_envelope_val = static_cast<int32_t>((data->money * base::Decimal(10000)).ToInt64());
+          } catch (const std::exception& error) {
+            // An amount past the unit range is no grant the game can show.
+            LogUtils::LogError("GetServerReward", "money out of range:", error.what());
+            data->isValid = false;
+          }
+          if (data->user_info) StoreUserInfo(*data->user_info);
+        }
+        if (callback) callback(success, message, std::move(data));
+      },
+      true, true, Authorized(requestId ? std::move(requestId) : RequestId::New()));
+}
+
+std::string CommHttpManager::ConfigUrl(std::string_view configKey) const {
+  Config* config = Config::Instance();
+  const std::string query = fmt::format("key={0}&app_ver={1}&app_id={2}", configKey, getVersionCode(), config->appId());
+  auto cipher = config->Cipher();
+  const std::string encrypted = cipher ? cipher->Encrypt(query) : std::string();
+  return std::string(ApiPath::kConfig) + "?" + std::string(ApiPath::kConfigQueryParam) + "=" +
+         EscapeQueryValue(encrypted);
+}
+
+void CommHttpManager::GetConfig(std::string_view configKey) {
+  Http().GET<wire::CommConfigInfo>(
+      ConfigUrl(configKey),
+      [](bool success, const std::string&, std::optional<wire::CommConfigInfo> data) {
+        if (!success || !data) return;
+        LogUtils::Log("---->Config", data->value.value_or(""));
+        Session().SaveConfig(data->value.value_or(""));
+      },
+      true, true, Authorized());
+}
+
+void CommHttpManager::GetWithdrawConfig(std::string_view configKey) {
+  Http().GET<wire::WdConfigInfo>(
+      ConfigUrl(configKey),
+      [](bool success, const std::string&, std::optional<wire::WdConfigInfo> data) {
+        if (!success || !data) return;
+        wire::WdConfig config;
+        if (auto error = wire::FromText(data->value.value_or(""), config); !error.empty()) {
+          LogUtils::LogError("GetWithdrawConfig", error);
+          return;
+        }
+        Session().SetWithdrawConfig(config);
+      },
+      true, true, Authorized());
+}
+
+void CommHttpManager::GetUserActivity(std::function<void(const wire::UserActivityDataBasic&)> callback) {
+  wire::UserActivity request;
+  Prepare(request);
+  Http().POST<wire::UserActivityDataBasic>(
+      ApiPath::kGetActivity, wire::ToText(request),
+      [callback = std::move(callback)](bool success, const std::string&, std::optional<wire::UserActivityDataBasic> data) {
+        if (success && data && callback) callback(*data);
+      },
+      true, true, Authorized());
+}
+
+void CommHttpManager::SetUserActivity(std::function<void(const wire::UserActivityData&)> callback) {
+  wire::UserActivity request;
+  Prepare(request);
+  Http().POST<wire::UserActivityData>(
+      ApiPath::kSetActivity, wire::ToText(request),
+      [callback = std::move(callback)](bool success, const std::string&, std::optional<wire::UserActivityData> data) {
+        if (success && data && callback) callback(*data);
+      },
+      true, true, Authorized());
+}

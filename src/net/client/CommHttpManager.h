@@ -1,0 +1,89 @@
+#pragma once
+// One operation per server endpoint: fills the request message, hands its JSON to the
+// transport (encrypted, envelope unwrapped) and post-processes the answer. Every request
+// after the device login carries the session token of the stored login answer; reward
+// claims and withdrawals carry an idempotency key (a fresh one per operation unless the
+// caller retries an operation with its key). Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/DateTime.h"
+#include "base/Decimal.h"
+#include "framework/MsgRoles.h"
+#include "framework/Singleton.h"
+#include "net/client/CommHttpClient.h"
+#include "net/client/IPlayerSession.h"
+#include "net/clock/IServerTimeSource.h"
+#include "net/wire/CheckAdInfo.h"
+#include "net/wire/CommLoginResponse.h"
+#include "net/wire/ServerRewardInfo.h"
+#include "net/wire/UpdateUserRequest.h"
+#include "net/wire/UserActivityData.h"
+#include "net/wire/UserActivityDataBasic.h"
+#include "net/wire/WithDrawListResponse.h"
+#include "net/wire/WithDrawResponse.h"
+
+class CommHttpManager : public Common::Singleton<CommHttpManager>, public IServerTimeSource, public IMsgSender {
+ public:
+  template <class T>
+  using Callback = CommHttpClient::Callback<T>;
+  using LoginCallback = std::function<void(bool success, std::optional<wire::CommLoginResponse> data)>;
+  // A fetched record: (true, its JSON text) when the server holds one, (false, none) if not.
+  using RecordCallback = std::function<void(bool found, std::optional<std::string> text)>;
+
+  CommHttpManager() = default;
+
+  void login(LoginCallback callback);
+  void bind(std::string_view token, std::string_view openId, LoginCallback callback);
+  void updateUserInfo(wire::UpdateUserRequest request, std::function<void(const wire::CommLoginResponse&)> callback);
+  void updateUserInfo();
+  void saveUserData(std::string_view key, const std::string& value, Callback<std::string> callback = nullptr);
+  void getUserData(std::string_view key, RecordCallback callback);
+  // `done` (not part of the game's flow) runs when the answer arrives, whatever it is.
+  void SaveCache(std::string_view tableName, int32_t hour, const std::string& value,
+                 std::function<void()> done = nullptr);
+  void getCacheData(std::string_view tableName, RecordCallback callback);
+  void GetServerDate(std::function<void(base::DateTime)> callback) override;
+  void ResetUser();
+  void RequestWithDraw(const base::Decimal& money, Callback<wire::WithDrawResponse> callback, int32_t withdrawtype,
+                       std::optional<std::string> requestId = std::nullopt);
+  void GetWithDrawList(Callback<wire::WithDrawListResponse> callback);
+  void checkAd(Callback<wire::CheckAdInfo> callback, int32_t isMoney);
+  void GetServerReward(std::string_view type, int32_t id, Callback<wire::ServerRewardInfo> callback,
+                       const base::Decimal& money, std::optional<std::string> requestId = std::nullopt);
+  void GetConfig(std::string_view configKey);
+  void GetWithdrawConfig(std::string_view configKey);
+  void GetUserActivity(std::function<void(const wire::UserActivityDataBasic&)> callback);
+  void SetUserActivity(std::function<void(const wire::UserActivityData&)> callback);
+
+  int32_t getVersionCode() const;
+  // "1.0.3" -> 103; anything that is not digits and dots gives 0.
+  static int32_t VersionCodeOf(std::string_view versionName);
+
+  // The rewarded-advert impression last granted (written by the advert layer).
+  std::string uuId;
+  base::Decimal lastEcpm{};
+  base::Decimal testEcpm{};
+
+  // The player state the API reads and stores the login answer in; none: an in-memory one.
+  static void SetPlayerSession(IPlayerSession* session) { playerSession() = session; }
+  static IPlayerSession& Session();
+  // The configuration request's URL for a key (exposed for its tests).
+  std::string ConfigUrl(std::string_view configKey) const;
+
+ private:
+  RequestOptions Authorized(std::optional<std::string> requestId = std::nullopt) const;
+  // Keeps a new login answer; an answer without a token keeps the session's token.
+  static void StoreUserInfo(const wire::CommLoginResponse& info);
+  template <class Request>
+  void Prepare(Request& request) const;
+
+  static IPlayerSession*& playerSession() {
+    static IPlayerSession* session = nullptr;
+    return session;
+  }
+};

@@ -1,0 +1,11 @@
+#pragma once
+// Per-request additions to the fixed headers: the session's bearer token and, for money
+// operations, the idempotency key.
+
+#include <optional>
+#include <string>
+
+struct RequestOptions {
+  std::optional<std::string> bearerToken;
+  std::optional<std::string> requestId;
+};
