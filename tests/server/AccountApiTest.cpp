@@ -1,6 +1,8 @@
 // Login, sessions, WeChat bind, device details and reset over real HTTP.
 #include <future>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "ServerFixture.h"
 #include "net/wire/ResetUserRequest.h"
@@ -211,6 +213,34 @@ TEST_F(AccountApi, StoppingLetsARequestInFlightFinish) {
   ASSERT_EQ(bind.wait_for(std::chrono::seconds(30)), std::future_status::ready);
   EXPECT_EQ(bind.get().code, 0);
   ASSERT_EQ(stopped.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+}
+
+TEST_F(AccountApi, LogsHoldNeitherKeysNorTokens) {
+  std::vector<std::string> lines;
+  std::mutex mutex;
+  server::ServerLog::SetQuiet(false);
+  server::ServerLog::SetSink([&](server::ServerLog::Level, std::string_view text) {
+    std::lock_guard lock(mutex);
+    lines.emplace_back(text);
+  });
+  Player player = Login();
+  wire::CommLoginRequest bind = LoginRequest(player.device);
+  bind.platform = 1;
+  bind.token = "good-token";
+  bind.openid = "o-" + Unique();
+  client_->Post(ApiPath::kLogin, bind, As(player));
+  bind.token = "refused-token";
+  client_->Post(ApiPath::kLogin, bind, As(player));
+  server::ServerLog::SetSink(nullptr);
+  server::ServerLog::SetQuiet(true);
+
+  ASSERT_GE(lines.size(), 3u);  // one line per request at least
+  for (const auto& line : lines) {
+    for (const std::string& secret : {player.token, std::string("good-token"), std::string("refused-token"),
+                                      config_.apps.at(0).key}) {
+      EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    }
+  }
 }
 
 }  // namespace
