@@ -9,6 +9,7 @@
 #include "base/JsonDump.h"
 #include "base/JsonParse.h"
 #include "net/wire/ApiPath.h"
+#include "net/wire/ConfigQuery.h"
 #include "net/wire/Utf8.h"
 
 namespace server {
@@ -28,33 +29,6 @@ std::optional<std::int32_t> ParseInt(std::string_view text) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// Percent-decoding of a query value. "+" stays "+": the game escapes the Base64 "+" as %2B,
-// and Base64 never holds a space.
-std::optional<std::string> PercentDecode(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%') {
-      out += text[i];
-      continue;
-    }
-    if (i + 2 >= text.size()) return std::nullopt;
-    int hi = HexDigit(text[i + 1]);
-    int lo = HexDigit(text[i + 2]);
-    if (hi < 0 || lo < 0) return std::nullopt;
-    out += static_cast<char>(hi * 16 + lo);
-    i += 2;
-  }
-  return out;
 }
 
 std::optional<std::string_view> QueryParam(std::string_view query, std::string_view name) {
@@ -181,7 +155,7 @@ wire::BaseModel GameApi::ServePost(const Route& route, ApiCall& call, const Http
 wire::BaseModel GameApi::ServeConfig(ApiCall& call, std::string_view query) {
   auto escaped = QueryParam(query, wire::ApiPath::kConfigQueryParam);
   if (!escaped) return Refuse(ApiError::BadQuery);
-  auto cipherText = PercentDecode(*escaped);
+  auto cipherText = wire::ConfigQuery::Unescape(*escaped);
   if (!cipherText) return Refuse(ApiError::BadQuery);
   wire::CipherError why = wire::CipherError::None;
   auto plain = ciphers_.at(call.app->app_id).Decipher(*cipherText, &why);

@@ -3,6 +3,7 @@
 #include "ServerFixture.h"
 #include "net/wire/CommConfigBean.h"
 #include "net/wire/CommConfigInfo.h"
+#include "net/wire/ConfigQuery.h"
 #include "net/wire/ServerTimeResponse.h"
 #include "net/wire/UserDataGetRequest.h"
 #include "net/wire/UserDataGetResponse.h"
@@ -16,23 +17,12 @@ using boost::beast::http::verb;
 using server::ApiError;
 using wire::ApiPath;
 
-std::string Escape(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '+') out += "%2B";
-    else if (c == '/') out += "%2F";
-    else if (c == '=') out += "%3D";
-    else out += c;
-  }
-  return out;
-}
-
 class TransportApi : public ServerFixture {
  protected:
   wire::BaseModel Config(const std::string& query, const TestClient& by) {
-    return by.Open(client_->Send(verb::get, client_->Target(ApiPath::kConfig) + "?en=" + Escape(by.cipher().Encrypt(query)), ""));
+    return by.Open(client_->Send(verb::get, client_->Target(ApiPath::kConfig) + "?en=" + wire::ConfigQuery::Escape(by.cipher().Encrypt(query)), ""));
   }
-  std::string Query(const char* key) const { return std::string("key=") + key + "&app_ver=103&app_id=" + std::to_string(AppId()); }
+  std::string Query(const char* key) const { return wire::ConfigQuery::Plain(key, 103, AppId()); }
 };
 
 TEST_F(TransportApi, ConfigurationPayloadsComeThroughTheEncipheredQuery) {
