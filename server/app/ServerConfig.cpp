@@ -70,8 +70,8 @@ ServerConfig ServerConfig::Parse(const std::string& text) {
   if (!parsed || !parsed->is_object()) throw ConfigError("the server settings are not a JSON object");
   const Json& root = *parsed;
   ServerConfig config;
-  config.listen = Get<std::string>(root, "listen", config.listen);
-  config.database = Get<std::string>(root, "database", config.database);
+  config.listen = Want<std::string>(root, "listen");
+  config.database = Want<std::string>(root, "database");
   config.api_base_path = WithSlashes(Get<std::string>(root, "api_base_path", "/"));
   config.agreement_site = Get<std::string>(root, "agreement_site", "");
 

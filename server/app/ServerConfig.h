@@ -52,8 +52,8 @@ struct RateLimit {
 };
 
 struct ServerConfig {
-  std::string listen = "127.0.0.1:8080";
-  std::string database = "sqlite:snackstreet-server.db";
+  std::string listen;    // "HOST:PORT"
+  std::string database;  // "sqlite:PATH" or "postgresql://..."
   std::string api_base_path = "/";  // always begins and ends with "/"
   HttpSettings http;
   std::vector<AppSettings> apps;

@@ -8,7 +8,7 @@
 namespace server {
 
 struct HttpServerOptions {
-  std::string host = "127.0.0.1";
+  std::string host;        // an address of this machine
   std::uint16_t port = 0;  // 0: any free port
   int threads = 0;         // 0: one per core
   std::size_t body_limit_bytes = 64 * 1024;

@@ -58,7 +58,7 @@ class ServerFixture : public testing::Test {
 
   void SetUp() override {
     server::ServerLog::SetQuiet(true);
-    wechatServer_ = std::make_unique<server::HttpServer>(server::HttpServerOptions{.threads = 1}, wechat_);
+    wechatServer_ = std::make_unique<server::HttpServer>(server::HttpServerOptions{.host = "127.0.0.1", .threads = 1}, wechat_);
     wechatServer_->Start();
 
     config_ = server::ServerConfig::Load(SourceFile("config/server.json"));
