@@ -85,7 +85,8 @@ Json ToJson(const T& message) {
   return ToJsonValue(message);
 }
 
-// The JSON text of a message (decimals written with their own digits).
+// The JSON text of a message (decimals written with their own digits). A text field holding
+// invalid UTF-8 cannot be written: base::JsonDump throws nlohmann::json::type_error for it.
 template <Message T>
 std::string ToText(const T& message) {
   return base::JsonDump(ToJson(message));

@@ -1,5 +1,5 @@
 #pragma once
-// One withdrawal of the history. `status`: 0 pending, 1 rejected, 2 paid.
+// One withdrawal of the history. `status`: 1 pending, 2 paid, 3 rejected (refunded).
 
 #include <cstdint>
 #include <string_view>
