@@ -74,6 +74,7 @@ class ScriptedServer final : public server::HttpHandler {
  private:
   static server::HttpServerOptions Options() {
     server::HttpServerOptions options;
+    options.host = "127.0.0.1";
     options.threads = 1;
     options.drain_timeout = std::chrono::seconds(2);
     return options;

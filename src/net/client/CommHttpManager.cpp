@@ -21,6 +21,7 @@
 #include "net/wire/CheckAdRequest.h"
 #include "net/wire/CommConfigInfo.h"
 #include "net/wire/CommLoginRequest.h"
+#include "net/wire/ConfigQuery.h"
 #include "net/wire/ResetUserRequest.h"
 #include "net/wire/ResetUserResponse.h"
 #include "net/wire/ServerRewardRequest.h"
@@ -46,20 +47,6 @@ void AnswerRecord(const CommHttpManager::RecordCallback& callback, bool success,
   if (!success || !callback) return;  // failures are dropped: the caller is not called back
   if (data && !data->data.empty() && data->data.front().data_v) return callback(true, data->data.front().data_v);
   callback(false, std::nullopt);
-}
-
-std::string EscapeQueryValue(std::string_view text) {
-  std::string out;
-  for (unsigned char c : text) {
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                       c == '_' || c == '.' || c == '~';
-    if (plain) {
-      out += static_cast<char>(c);
-    } else {
-      out += fmt::format("%{:02X}", c);
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -340,11 +327,11 @@ void CommHttpManager::GetServerReward(std::string_view type, int32_t id, Callbac
 
 std::string CommHttpManager::ConfigUrl(std::string_view configKey) const {
   Config* config = Config::Instance();
-  const std::string query = fmt::format("key={0}&app_ver={1}&app_id={2}", configKey, getVersionCode(), config->appId());
+  const std::string query = wire::ConfigQuery::Plain(configKey, getVersionCode(), config->appId());
   auto cipher = config->Cipher();
   const std::string encrypted = cipher ? cipher->Encrypt(query) : std::string();
   return std::string(ApiPath::kConfig) + "?" + std::string(ApiPath::kConfigQueryParam) + "=" +
-         EscapeQueryValue(encrypted);
+         wire::ConfigQuery::Escape(encrypted);
 }
 
 void CommHttpManager::GetConfig(std::string_view configKey) {

@@ -1,0 +1,34 @@
+#include "data/records/ClientServices.h"
+
+#include "data/records/PlayerSessionBridge.h"
+#include "data/records/UserNetData.h"
+#include "net/client/CommHttpManager.h"
+#include "net/clock/TimeManager.h"
+
+namespace {
+
+// Asks the current server API, so the clock never holds a destroyed one.
+class ServerTimeBridge final : public IServerTimeSource {
+ public:
+  void GetServerDate(std::function<void(base::DateTime)> callback) override {
+    CommHttpManager::Instance()->GetServerDate(std::move(callback));
+  }
+};
+
+PlayerSessionBridge gSession;
+ServerTimeBridge gServerTime;
+
+}  // namespace
+
+void ClientServices::Install() {
+  CommHttpManager::SetPlayerSession(&gSession);
+  TimeManager::SetServerTimeSource(&gServerTime);
+  TimeManager::SetDayCacheResets([] { UserNetData::Instance()->ResetUserCache0(); },
+                                 [] { UserNetData::Instance()->ResetUserCache21(); });
+}
+
+void ClientServices::Uninstall() {
+  CommHttpManager::SetPlayerSession(nullptr);
+  TimeManager::SetServerTimeSource(nullptr);
+  TimeManager::SetDayCacheResets(nullptr, nullptr);
+}

@@ -1,0 +1,52 @@
+#include "net/embedded/EmbeddedServer.h"
+
+#include "app/ServerLog.h"
+#include "engine/Log.h"
+#include "net/client/Config.h"
+
+EmbeddedServer::EmbeddedServer(Options options) : mOptions(std::move(options)) {}
+
+EmbeddedServer::~EmbeddedServer() { Stop(); }
+
+EmbeddedServer::Options EmbeddedServer::FromSettings(const ClientSettings& settings,
+                                                     const std::filesystem::path& userDataFolder) {
+  Options options;
+  options.serverConfig = settings.embeddedServerConfig;
+  options.database = userDataFolder / settings.embeddedDatabaseFile;
+  return options;
+}
+
+bool EmbeddedServer::Needed() {
+  Config* config = Config::Instance();
+  const ClientSettings& settings = config->settings();
+  const std::string& configured =
+      config->mServerType == ServerType::RELEASE ? settings.releaseApiBaseUrl : settings.debugApiBaseUrl;
+  return configured.empty();
+}
+
+void EmbeddedServer::Start() {
+  if (mServer) return;
+  server::ServerConfig config = server::ServerConfig::Load(mOptions.serverConfig.string());
+  config.listen = "127.0.0.1:0";
+  config.database = "sqlite:" + mOptions.database.string();
+  config.http.threads = mOptions.threads;
+  std::error_code ignored;
+  std::filesystem::create_directories(mOptions.database.parent_path(), ignored);
+  // The game's own log carries the client's story; the server's lines stay out of it.
+  server::ServerLog::SetQuiet(true);
+  mServer = std::make_unique<server::GameServer>(std::move(config), mOptions.clock);
+  mServer->Start();
+  mBaseUrl = "http://127.0.0.1:" + std::to_string(mServer->port()) + mServer->config().api_base_path;
+  Config::SetEmbeddedBaseUrl(mBaseUrl);
+  engine::Log::Debug("embedded server listening on " + mBaseUrl);
+}
+
+void EmbeddedServer::Stop() {
+  if (!mServer) return;
+  if (Config::EmbeddedBaseUrl() == mBaseUrl) Config::SetEmbeddedBaseUrl({});
+  mServer->Stop();
+  mServer.reset();
+}
+
+std::string EmbeddedServer::BaseUrl() const { return mBaseUrl; }
+std::uint16_t EmbeddedServer::port() const { return mServer ? mServer->port() : 0; }

@@ -1,0 +1,50 @@
+#pragma once
+// The game server inside the game process: 127.0.0.1 on a free port, its store a SQLite
+// file in the user data folder, its settings the server settings file named by the client
+// settings (so keys, IV and application ids match). While it runs, Config sends requests
+// to it whenever no API base URL is configured.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/Clock.h"
+#include "app/GameServer.h"
+#include "net/client/ClientSettings.h"
+
+class EmbeddedServer {
+ public:
+  struct Options {
+    std::filesystem::path serverConfig;  // config/server.json
+    std::filesystem::path database;      // the SQLite file
+    std::shared_ptr<const server::Clock> clock;  // none: the system clock
+    int threads = 2;
+  };
+
+  explicit EmbeddedServer(Options options);
+  ~EmbeddedServer();
+  EmbeddedServer(const EmbeddedServer&) = delete;
+  EmbeddedServer& operator=(const EmbeddedServer&) = delete;
+
+  // The options the client settings give: their server settings file and database name
+  // below the user data folder.
+  static Options FromSettings(const ClientSettings& settings, const std::filesystem::path& userDataFolder);
+  // True when the selected server has no configured API base URL.
+  static bool Needed();
+
+  // Binds, serves and points Config at the server. Throws when the settings or the store
+  // cannot be opened.
+  void Start();
+  // Drains requests in flight and stops; Config no longer points here.
+  void Stop();
+
+  std::string BaseUrl() const;
+  std::uint16_t port() const;
+  server::GameServer& gameServer() { return *mServer; }
+
+ private:
+  Options mOptions;
+  std::unique_ptr<server::GameServer> mServer;
+  std::string mBaseUrl;
+};
