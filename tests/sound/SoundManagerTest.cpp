@@ -86,6 +86,14 @@ TEST_F(SoundManagerTest, FirstTrackStartsAfterTheFadeOutAndFadesInToSevenTenths)
   EXPECT_TRUE(Music()->isPlaying()) << "the loop outlasts nothing but a stop";
 }
 
+TEST_F(SoundManagerTest, MusicDelayCountsFromTheStartOfTheFadeIn) {
+  Sound()->PlayMuisc("Audio/bgbgm", 0.5f);
+  game->RunFor(0.2 + kStep);
+  ASSERT_EQ(MusicFile(), "bgbgm.wav");
+  EXPECT_NEAR(MusicChannel()->startsAt, BgmCtrl::kFadeOutSeconds + 0.5, 2 * kStep);
+  EXPECT_TRUE(Music()->isPlaying()) << "waiting for its delay";
+}
+
 TEST_F(SoundManagerTest, SameTrackAgainChangesNothing) {
   StartStreetMusic();
   const size_t plays = audio->CallCount(Kind::Play);
