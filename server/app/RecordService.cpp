@@ -42,7 +42,7 @@ std::optional<ApiError> RecordService::CheckRecord(const std::optional<std::stri
 }
 
 wire::BaseModel RecordService::SaveUserData(ApiCall& call, const wire::UserDataSaveRequest& request) {
-  auto caller = auth_.Authenticate(call, request.user_id);
+  auto caller = auth_.CallerId(call, request.user_id);
   if (!caller.ok()) return Refuse(caller.error());
   if (request.data.empty()) return Refuse(ApiError::MissingField);
   if (request.data.size() > ctx_.config.max_entries_per_request) return Refuse(ApiError::TooManyEntries);
@@ -53,7 +53,7 @@ wire::BaseModel RecordService::SaveUserData(ApiCall& call, const wire::UserDataS
     if (auto refusal = CheckRecord(entry.data_v)) return Refuse(*refusal);
     entries.push_back({*entry.data_k, *entry.data_v});
   }
-  ctx_.storage.SaveUserDataEntries(caller->id, entries, call.now);
+  ctx_.storage.SaveUserDataEntries(*caller, entries, call.now);
   wire::UserDataGetResponse answer;
   answer.user_id = request.user_id;
   answer.app_id = request.app_id;
@@ -61,7 +61,7 @@ wire::BaseModel RecordService::SaveUserData(ApiCall& call, const wire::UserDataS
 }
 
 wire::BaseModel RecordService::GetUserData(ApiCall& call, const wire::UserDataGetRequest& request) {
-  auto caller = auth_.Authenticate(call, request.user_id);
+  auto caller = auth_.CallerId(call, request.user_id);
   if (!caller.ok()) return Refuse(caller.error());
   if (request.key.empty()) return Refuse(ApiError::MissingField);
   if (request.key.size() > ctx_.config.max_entries_per_request) return Refuse(ApiError::TooManyEntries);
@@ -71,14 +71,14 @@ wire::BaseModel RecordService::GetUserData(ApiCall& call, const wire::UserDataGe
   wire::UserDataGetResponse answer;
   answer.user_id = request.user_id;
   answer.app_id = request.app_id;
-  for (auto& entry : ctx_.storage.GetUserData(caller->id, request.key)) {
+  for (auto& entry : ctx_.storage.GetUserData(*caller, request.key)) {
     answer.data.push_back({std::move(entry.key), std::move(entry.value)});
   }
   return Reply(answer);
 }
 
 wire::BaseModel RecordService::SaveCache(ApiCall& call, const wire::CacheUserSaveRequest& request) {
-  auto caller = auth_.Authenticate(call, request.user_id);
+  auto caller = auth_.CallerId(call, request.user_id);
   if (!caller.ok()) return Refuse(caller.error());
   if (!request.table_name) return Refuse(ApiError::MissingField);
   auto table = ctx_.config.cache_tables.find(*request.table_name);
@@ -92,7 +92,7 @@ wire::BaseModel RecordService::SaveCache(ApiCall& call, const wire::CacheUserSav
   std::string stored = StoreEntries(request.data);
   if (stored.size() > ctx_.config.max_record_bytes + 1024) return Refuse(ApiError::RecordTooLarge);
   // The table's configured hour rules, whatever hour the client sent.
-  ctx_.storage.SaveCache(caller->id, table->first, table->second, stored, call.now);
+  ctx_.storage.SaveCache(*caller, table->first, table->second, stored, call.now);
   wire::CacheUserGetResponse answer;
   answer.user_id = request.user_id;
   answer.app_id = request.app_id;
@@ -100,7 +100,7 @@ wire::BaseModel RecordService::SaveCache(ApiCall& call, const wire::CacheUserSav
 }
 
 wire::BaseModel RecordService::GetCache(ApiCall& call, const wire::CacheUserGetRequest& request) {
-  auto caller = auth_.Authenticate(call, request.user_id);
+  auto caller = auth_.CallerId(call, request.user_id);
   if (!caller.ok()) return Refuse(caller.error());
   if (!request.table_name) return Refuse(ApiError::MissingField);
   auto table = ctx_.config.cache_tables.find(*request.table_name);
@@ -108,7 +108,7 @@ wire::BaseModel RecordService::GetCache(ApiCall& call, const wire::CacheUserGetR
   wire::CacheUserGetResponse answer;
   answer.user_id = request.user_id;
   answer.app_id = request.app_id;
-  auto entry = ctx_.storage.GetCache(caller->id, table->first);
+  auto entry = ctx_.storage.GetCache(*caller, table->first);
   if (entry && call.now < ctx_.days.NextReset(entry->written_at, table->second)) {
     answer.data = LoadEntries(entry->value);
   }

@@ -14,8 +14,11 @@ class SessionAuth {
  public:
   explicit SessionAuth(Storage& storage) : storage_(storage) {}
 
-  // On success the account is also stored in `call.account`. With `allowUnsetUser` a body
-  // whose user_id is 0 speaks for the token's account (the bind request sends 0).
+  // The caller's account id, without reading the account: enough for records and check-ins.
+  // With `allowUnsetUser` a body whose user_id is 0 speaks for the token's account (the bind
+  // request sends 0).
+  ApiResult<std::int64_t> CallerId(const ApiCall& call, std::int64_t userId, bool allowUnsetUser = false);
+  // The caller's account, also stored in `call.account`.
   ApiResult<Account> Authenticate(ApiCall& call, std::int64_t userId, bool allowUnsetUser = false);
 
  private:
