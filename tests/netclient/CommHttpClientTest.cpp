@@ -150,6 +150,7 @@ TEST_F(CommHttpClientTest, AnswerSlowerThanTheTotalTimeOutGivesNetworkError) {
     release = true;
   }
   released.notify_all();
+  server.reset();  // the handler's wait uses this test's locals: end it before they go
   EXPECT_EQ(outcome.calls, 1);
   EXPECT_EQ(outcome.message, "网络错误");
 }
