@@ -4,24 +4,14 @@
 #include "framework/ButtonEx.h"
 #include "framework/LogUtils.h"
 #include "framework/ResourceMgr.h"
-
-namespace {
-ViewBase::PlaySoundsHook& PlaySounds() {
-  static ViewBase::PlaySoundsHook hook;
-  return hook;
-}
-}  // namespace
-
-void ViewBase::SetPlaySounds(PlaySoundsHook hook) { PlaySounds() = std::move(hook); }
+#include "framework/SoundManager.h"
 
 engine::RectData* ViewBase::M_Canvas() const {
   engine::Node* canvas = m_Canvas.Get();
   return canvas ? &canvas->rect() : nullptr;
 }
 
-void ViewBase::OnClick(engine::Node*) {
-  if (auto play = PlaySounds()) play(kClickSound, false, 1.0f, -1.0f);
-}
+void ViewBase::OnClick(engine::Node*) { SoundManager::Instance()->PlaySounds(kClickSound, false, 1.0f, SoundCtrl::kWholeClip); }
 
 void ViewBase::Init() {
   if (!isInit) {

@@ -11,7 +11,6 @@
 // A derived view declares itself with SNACK_VIEW(ClassName) and is registered by name in
 // ViewRegistry so the panel and dialog managers can create it.
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,12 +27,6 @@
 
 class ViewBase : public engine::Component {
  public:
-  // The sound effect player behind the default click; (name, isLoop, volume, duration) with
-  // duration -1 for the whole clip. Until the game's sound manager is installed here the
-  // click is silent.
-  using PlaySoundsHook = std::function<void(const std::string& name, bool isLoop, float volume, float duration)>;
-  static void SetPlaySounds(PlaySoundsHook hook);
-
   static constexpr const char* kButtonPrefix = "Btn_";
   static constexpr const char* kClickSound = "Audio/click";
 
@@ -47,7 +40,8 @@ class ViewBase : public engine::Component {
   const std::vector<engine::Node*>& walkedNodes() const { return transList; }
 
   // Input hooks, each with the node that received the input. The default click plays the
-  // common click sound; the others do nothing. Derived views call the base OnClick first
+  // common click sound ("Audio/click" once, at full volume, through SoundManager); the others
+  // do nothing. Derived views call the base OnClick first
   // and then route by the node's name.
   virtual void OnClick(engine::Node* node);
   virtual void OnDown(engine::Node*) {}

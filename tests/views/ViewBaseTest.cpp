@@ -194,15 +194,15 @@ TEST_F(ViewBaseTest, EachBtnNodeReportsToTheViewAccordingToTheButtonItAlreadyHad
   EXPECT_EQ(Find(view, "btn_lower")->GetComponent<engine::Button>(), nullptr);
 }
 
-TEST_F(ViewBaseTest, DefaultClickPlaysTheClickSoundOnceThroughTheInstalledPlayer) {
+TEST_F(ViewBaseTest, DefaultClickPlaysTheClickSoundOnce) {
   auto* view = MakeView();
-  std::vector<std::string> played;
-  ViewBase::SetPlaySounds([&](const std::string& name, bool loop, float volume, float duration) {
-    played.push_back(name + (loop ? " loop " : " once ") + std::to_string(volume) + " " + std::to_string(duration));
-  });
   Find(view, "Btn_Plain")->GetComponent<engine::Button>()->OnPointerClick(Click(PointerButton::Left));
   Find(view, "Btn_Plain")->GetComponent<engine::Button>()->OnPointerClick(Click(PointerButton::Right));
-  EXPECT_EQ(played, (std::vector<std::string>{"Audio/click once 1.000000 -1.000000"}));
+  ASSERT_EQ(audio->CallCount(engine::RecordingAudioBackend::CallKind::Play), 1u);
+  const auto& play = audio->Calls().back();
+  EXPECT_EQ(play.file.filename(), "click.wav");
+  EXPECT_FALSE(play.loop);
+  EXPECT_EQ(play.volume, 1.0f);
 }
 
 TEST_F(ViewBaseTest, ASkinThatCannotBeLoadedLeavesAnInertViewWithoutFailing) {

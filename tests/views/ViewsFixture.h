@@ -11,7 +11,12 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "engine/AudioBackend.h"
 #include "engine/Engine.h"
+#include "engine/Preferences.h"
+#include "engine/RecordingAudioBackend.h"
 #include "framework/DialogBase.h"
 #include "framework/DialogMgr.h"
 #include "framework/FrameworkFixture.h"
@@ -116,6 +121,16 @@ class ProbePanel : public PanelBase {
 class ViewsTest : public frameworktest::FrameworkTest {
  protected:
   void SetUp() override {
+    // Clicks play the click sound: into a recording backend, with switches from an empty store.
+    prefsFolder = std::filesystem::temp_directory_path() /
+                  ("snack-views-prefs-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(prefsFolder);
+    std::filesystem::create_directories(prefsFolder);
+    engine::Preferences::SetUserDataFolder(prefsFolder);
+    engine::Preferences::ResetShared();
+    audio = static_cast<engine::RecordingAudioBackend*>(
+        engine::AudioBackend::Install(std::make_unique<engine::RecordingAudioBackend>()));
     FrameworkTest::SetUp();
     repoAssets = engine::Assets::Root();
     Journal().clear();
@@ -133,16 +148,19 @@ class ViewsTest : public frameworktest::FrameworkTest {
   }
   void TearDown() override {
     DialogMgr::cache = false;
-    ViewBase::SetPlaySounds(nullptr);
     TipsView::SetTextMeasure(nullptr);
     FrameworkTest::TearDown();
+    engine::AudioBackend::Install(nullptr);
+    engine::Preferences::ResetShared();
+    engine::Preferences::SetUserDataFolder({});
+    std::filesystem::remove_all(prefsFolder);
   }
 
   // A template in a private resource folder that also holds the shipped prefabs.
   void WriteTemplate(const std::string& path, const std::string& json) {
     WriteAsset(path + ".json", json);
     for (const char* shipped : {"Prefab/Tips.json", "Prefab/DialogMask.json", "UI/Texture/Common/TipsBg.svg",
-                                "UI/Texture/Common/DialogMask.svg"})
+                                "UI/Texture/Common/DialogMask.svg", "Audio/click.wav"})
       if (!std::filesystem::exists(assetRoot / shipped)) {
         std::filesystem::create_directories((assetRoot / shipped).parent_path());
         std::filesystem::copy_file(repoAssets / shipped, assetRoot / shipped);
@@ -157,6 +175,8 @@ class ViewsTest : public frameworktest::FrameworkTest {
   }
 
   std::filesystem::path repoAssets;
+  std::filesystem::path prefsFolder;
+  engine::RecordingAudioBackend* audio = nullptr;
   engine::Node* canvas = nullptr;
 };
 
