@@ -1,4 +1,7 @@
 // Reward claims, advert reports, withdrawals and check-ins over real HTTP.
+#include <future>
+#include <vector>
+
 #include "ServerFixture.h"
 #include "net/wire/CheckAdInfo.h"
 #include "net/wire/CheckAdRequest.h"
@@ -255,6 +258,49 @@ TEST_F(MoneyApi, ACheckInTierPaysOnceWhenTheStreakReachesIt) {
   EXPECT_EQ(paid.user_info->money.ToString(), "0.00");  // paid outside the balance
   EXPECT_EQ(Withdraw("0.8", 5, "ck-again").message, MessageOf(ApiError::TierUsed));
   EXPECT_EQ(Withdraw("8.8", 5, "ck-next").message, MessageOf(ApiError::CheckInNotReached));
+}
+
+TEST_F(MoneyApi, ConcurrentRequestsNeverPayTwice) {
+  BindWeChat();
+  Granted(201, "2");
+  constexpr int kClients = 8;
+  auto race = [&](auto send) {
+    std::vector<std::future<wire::BaseModel>> answers;
+    for (int i = 0; i < kClients; ++i) {
+      answers.push_back(std::async(std::launch::async, [&, i] {
+        TestClient own("127.0.0.1", server_->port(), config_.apps.at(0));
+        return send(own, i);
+      }));
+    }
+    int succeeded = 0;
+    for (auto& answer : answers) {
+      EXPECT_EQ(answer.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+      succeeded += answer.get().code == 0 ? 1 : 0;
+    }
+    return succeeded;
+  };
+  // Different request ids for one tier: one withdrawal, the others find the tier used.
+  int withdrawn = race([&](TestClient& own, int i) {
+    wire::WithDrawRequest request;
+    request.user_id = player_.id;
+    request.app_id = AppId();
+    request.wd_type = 1;
+    request.withdraw_value = Yuan("0.30");
+    request.openid = openid_;
+    return own.Post(ApiPath::kWithdraw, request, As(player_, "race-wd-" + std::to_string(i)));
+  });
+  EXPECT_EQ(withdrawn, 1);
+  // One request id sent by every client at once: granted once, every answer valid.
+  int claimed = race([&](TestClient& own, int) {
+    wire::ServerRewardRequest claim;
+    claim.user_id = player_.id;
+    claim.app_id = AppId();
+    claim.red_envelope_id = 201;
+    claim.money = Yuan("1");
+    return own.Post(ApiPath::kServerReward, claim, As(player_, "race-claim"));
+  });
+  EXPECT_EQ(claimed, kClients);
+  EXPECT_EQ(Balance(), "2.70");
 }
 
 }  // namespace
