@@ -18,12 +18,10 @@
 #include "framework/DynamicLoad.h"
 
 // Names the view class (for the registry and diagnostics) and lets its node be cloned.
-#define SNACK_VIEW(Name)                                                                                     \
-  SNACK_COMPONENT(Name)                                                                                      \
- public:                                                                                                     \
-  std::unique_ptr<::engine::Component> Clone() const override { return std::make_unique<Name>(*this); }  \
-                                                                                                             \
- private:
+// Like SNACK_COMPONENT it leaves the class body in public access.
+#define SNACK_VIEW(Name) \
+  SNACK_COMPONENT(Name)  \
+  std::unique_ptr<::engine::Component> Clone() const override { return std::make_unique<Name>(*this); }
 
 class ViewBase : public engine::Component {
  public:
