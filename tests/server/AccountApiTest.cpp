@@ -243,5 +243,19 @@ TEST_F(AccountApi, LogsHoldNeitherKeysNorTokens) {
   }
 }
 
+TEST_F(AccountApi, ServersSharingOneStoreShareSessions) {
+  if (config_.database.rfind("sqlite:", 0) == 0) GTEST_SKIP() << "several processes share PostgreSQL only";
+  server::GameServer second(config_, clock_);
+  second.Start();
+  Player player = Login();
+  TestClient other("127.0.0.1", second.port(), config_.apps.at(0));
+  wire::UserDataGetRequest get;
+  get.user_id = player.id;
+  get.app_id = AppId();
+  get.key = {"user_info"};
+  EXPECT_EQ(other.Post(ApiPath::kGetUserData, get, As(player)).code, 0);
+  second.Stop();
+}
+
 }  // namespace
 }  // namespace servertest
