@@ -343,3 +343,22 @@ TEST_F(DialogMgrTest, TheFinisherAloneDecidesWhenTheStyleEnds) {
     mgr().DestroyDialog(DialogName::DialogStore);
   }
 }
+
+TEST(DialogNameTest, NamesRoundTripAndSkinPathsFollowTheTable) {
+  for (int v = 0; v < kDialogNameCount; ++v) {
+    const auto name = static_cast<DialogName>(v);
+    EXPECT_EQ(DialogNameFromText(DialogNameText(name)), name) << v;
+  }
+  EXPECT_EQ(DialogNameFromText("DialogMask"), DialogName::None);
+  EXPECT_EQ(DialogNameFromText("dialogstore"), DialogName::None);  // exact names only
+  const std::vector<std::pair<DialogName, std::string>> paths = {
+      {DialogName::DialogStore, "UI/Dialog/DialogStore"},
+      {DialogName::DialogNovice, "UI/Dialog/DialogNovice"},
+      {DialogName::DialogLoading, "Dialog/DialogLoading"},
+      {DialogName::DialogNoNetwork, "Dialog/DialogNoNetwork"},
+      {DialogName::DialogAdornment, ""},
+      {DialogName::DialogGetRevenue, ""},
+      {DialogName::None, ""},
+  };
+  for (auto& [name, path] : paths) EXPECT_EQ(DialogSkinPath(name), path) << DialogNameText(name);
+}
