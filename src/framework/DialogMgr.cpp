@@ -1,7 +1,6 @@
 #include "framework/DialogMgr.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "base/Vec3.h"
 #include "engine/Engine.h"
