@@ -63,6 +63,11 @@ class UserNetData : public Common::Singleton<UserNetData> {
   void FetchUserCache0(std::function<void(bool found)> done = nullptr);
   void FetchUserCache21(std::function<void(bool found)> done = nullptr);
 
+  // A save of any record is on its way or waiting to go.
+  bool SavePending() const {
+    return mInfoQueue.InFlight() || mCache0Queue.InFlight() || mCache21Queue.InFlight();
+  }
+
   // The midnight and 03:00 renewals of the clock: fresh caches, not sent by themselves.
   void ResetUserCache0() { cache0 = UserCache0{}; }
   void ResetUserCache21() { cache21 = UserCache21{}; }

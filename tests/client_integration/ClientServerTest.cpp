@@ -1,0 +1,150 @@
+// The whole client against the real game server: registration, write-through saves across
+// restarts, ordering, exact decimals, failures, and the day cache's reset.
+
+#include "IntegrationFixture.h"
+#include "net/clock/TimeManager.h"
+
+namespace clienttest {
+namespace {
+
+using ClientServerTest = IntegrationFixture;
+
+constexpr int32_t kMoneyPile = 201;  // the money-pile id of the server's reward catalogue
+
+struct Reply {
+  int calls = 0;
+  bool success = false;
+  std::string message;
+  std::optional<wire::ServerRewardInfo> data;
+};
+
+// Claims a money-pile reward and waits for its answer.
+Reply Claim(IntegrationFixture& fixture, const char* amount, std::function<bool(std::function<bool()>)> pump) {
+  auto reply = std::make_shared<Reply>();
+  CommHttpManager::Instance()->GetServerReward(
+      "pile", kMoneyPile,
+      [reply](bool success, const std::string& message, std::optional<wire::ServerRewardInfo> data) {
+        ++reply->calls;
+        reply->success = success;
+        reply->message = message;
+        reply->data = data;
+      },
+      base::Decimal::Parse(amount));
+  EXPECT_TRUE(pump([reply] { return reply->calls > 0; }));
+  (void)fixture;
+  return *reply;
+}
+
+TEST_F(ClientServerTest, FirstLoginRegistersAndInstallsDefaultRecords) {
+  StartEmbedded();
+  const auto login = LoginAndLoad();
+  EXPECT_GT(login.ID, 0);
+  EXPECT_EQ(login.is_register, 1);
+  EXPECT_EQ(DataManager::Instance()->UserInfo().ID, login.ID);
+  EXPECT_FALSE(infoFound);
+  EXPECT_FALSE(cache0Found);
+  EXPECT_EQ(UserNetData::Instance()->userNetInfo(), UserNetInfo{});
+  EXPECT_EQ(UserNetData::Instance()->userCache0(), UserCache0{});
+
+  RestartClient();
+  EXPECT_EQ(LoginAndLoad().is_register, 0);  // same device, same account
+}
+
+TEST_F(ClientServerTest, GoldSurvivesARestartOfClientAndServer) {
+  StartEmbedded();
+  const auto first = LoginAndLoad();
+  DataManager::Instance()->SetGold(1234);
+  DataManager::Instance()->ShopList();
+  WaitSaved();
+
+  RestartClient();
+  StopEmbedded();
+  StartEmbedded();
+  const auto second = LoginAndLoad();
+  EXPECT_EQ(second.ID, first.ID);
+  EXPECT_TRUE(infoFound);
+  EXPECT_EQ(DataManager::Instance()->Gold(), 1234);
+  EXPECT_EQ(DataManager::Instance()->ShopList(), (std::vector<int32_t>{1, 0, 0, 0, 0}));
+}
+
+TEST_F(ClientServerTest, QuickChangesArriveInOrderAndTheLastWins) {
+  StartProcess();  // its own process, its own threads and connections
+  LoginAndLoad();
+  auto* data = DataManager::Instance();
+  for (int64_t gold = 1; gold <= 20; ++gold) data->SetGold(gold);
+  data->SetTaskStep(7);
+  WaitSaved();
+
+  RestartClient();
+  LoginAndLoad();
+  EXPECT_EQ(DataManager::Instance()->Gold(), 20);
+  EXPECT_EQ(DataManager::Instance()->TaskStep(), 7);
+}
+
+TEST_F(ClientServerTest, DecimalBalanceKeepsItsDigits) {
+  StartEmbedded();
+  LoginAndLoad();
+  const Reply reply = Claim(*this, "0.30", [this](std::function<bool()> done) { return PumpUntil(done); });
+  ASSERT_TRUE(reply.success) << reply.message;
+  ASSERT_TRUE(reply.data && reply.data->isValid) << (reply.data ? wire::ToText(*reply.data) : std::string("no data"));
+  EXPECT_EQ(reply.data->red_envelope_val, 3000);
+  DataManager::Instance()->SetCurMoney(DataManager::Instance()->UserInfo().money);
+  EXPECT_EQ(DataManager::Instance()->CurMoney().ToString(), "0.30");
+
+  RestartClient();
+  LoginAndLoad();
+  EXPECT_EQ(DataManager::Instance()->CurMoney().ToString(), "0.30");
+}
+
+TEST_F(ClientServerTest, FailuresReachTheCallerOnceWithTheirMessage) {
+  StartEmbedded();
+  LoginAndLoad();
+
+  const Reply refused = Claim(*this, "0", [this](std::function<bool()> done) { return PumpUntil(done); });
+  EXPECT_FALSE(refused.success);
+  EXPECT_EQ(refused.message, "bad_amount");
+
+  // The wrong key: the server cannot read the request and its answer cannot be read back.
+  UseSettings([](nlohmann::json& json) { json["release_key"] = "WrongKeyWrongKey"; });
+  Config::SetEmbeddedBaseUrl(embedded->BaseUrl());
+  const Reply garbled = Claim(*this, "0.30", [this](std::function<bool()> done) { return PumpUntil(done); });
+  EXPECT_FALSE(garbled.success);
+  EXPECT_EQ(garbled.message, "解析错误");
+
+  StopEmbedded();
+  Config::SetEmbeddedBaseUrl(std::string("http://127.0.0.1:") + "1/api/");
+  const Reply down = Claim(*this, "0.30", [this](std::function<bool()> done) { return PumpUntil(done); });
+  EXPECT_FALSE(down.success);
+  EXPECT_EQ(down.message, "网络错误");
+  EXPECT_TRUE(PumpUntil([this] { return engine->mainThread().Pending() == 0; }));
+  for (const Reply* r : {&refused, &garbled, &down}) EXPECT_EQ(r->calls, 1);
+}
+
+TEST_F(ClientServerTest, DayCacheComesBackEmptyAfterItsResetHour) {
+  StartEmbedded();
+  LoginAndLoad();
+  DataManager::Instance()->SetTodayCollectCount(3);
+  DataManager::Instance()->SetTodayRvCount(4);
+  WaitSaved();
+
+  RestartClient();
+  LoginAndLoad();
+  EXPECT_TRUE(cache0Found);
+  EXPECT_EQ(DataManager::Instance()->TodayCollectCount(), 3);
+
+  // The device's own midnight: the tick in the last second before midnight renews it.
+  engine->clock().SetLocalNow(base::DateTime(2026, 12, 23, 23, 59, 59).AddMilliseconds(500));
+  TimeManager::Instance()->Tick();
+  EXPECT_EQ(DataManager::Instance()->TodayCollectCount(), 20);
+  EXPECT_EQ(DataManager::Instance()->TodayRvCount(), 0);
+
+  // The server's: past midnight (UTC+8) it holds no day cache any more.
+  clock->Set(kStart + 14 * 3600 + 1);
+  RestartClient();
+  LoginAndLoad();
+  EXPECT_FALSE(cache0Found);
+  EXPECT_EQ(DataManager::Instance()->TodayCollectCount(), 20);
+}
+
+}  // namespace
+}  // namespace clienttest
