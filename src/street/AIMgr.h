@@ -1,0 +1,85 @@
+#pragma once
+// The crowd manager: creates customers, runs the automatic and solicit spawners and the
+// special-customer schedule, keeps the queue in front of the street and the stroll group,
+// hands free seats to waiting customers, drops money piles and hearts, and serves the street
+// for the main panel's automatic service.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "data/CustomerTable.h"
+#include "engine/Disposable.h"
+#include "engine/Node.h"
+#include "framework/Singleton.h"
+
+class Customer;
+
+class AIMgr : public Common::Singleton<AIMgr> {
+ public:
+  static constexpr int32_t TIME_AUTO = 10000;
+  // Declared for reference; the limits in force come from the server configuration.
+  static constexpr int32_t CUSTOMER_NUM_MAX = 15;
+  static constexpr int32_t CUSTOMER_ALL_COUNT = 20;
+  static constexpr int32_t CUSTOMER_SHOP_COUNT = 10;
+  static constexpr int32_t CUSTOMER_SPECIAL_COUNT = 1;
+  static constexpr float kEntryX = -5.46f, kEntryY = -8.66f;
+
+  std::vector<engine::Handle<Customer>> mNormalCustomers;
+  std::vector<engine::Handle<Customer>> mSpecialCustomers;
+  std::vector<int32_t> WaitSpecialList;
+  std::deque<int32_t> mWaitSpecialCustomers;
+  std::deque<engine::Handle<Customer>> mWaitShopList;
+  std::deque<engine::Handle<Customer>> Customers;
+  std::deque<engine::Handle<Customer>> WaitMoveCustomers;
+  engine::Disposable mAutoDisposable, mSpecialDisposable, mSolicitDispoable, mWaitDisposable, mResetDisposable;
+  int32_t mNameCount = 0;
+  int32_t mEntryMsgCount = 0;
+  int32_t mExitMsgCount = 0;
+  bool isSolicit = false;
+  bool IsWaitReset = false;
+  bool IsSpecial = false;
+  int32_t CustomerCache = 0;
+  float Speed = 1;
+  engine::Handle<engine::Node> NoviceRedobj;
+
+  AIMgr() = default;
+  ~AIMgr();
+
+  void Init();
+  void AutoInit();
+  void StopAuto() { mAutoDisposable.Dispose(); }
+  void SolicitInit();
+  void SpecialInit(CustomerType type, int32_t milliseconds);
+  Customer* NewRedInit(engine::Node* seat) { return AddCustomer(CustomerType::New, seat); }
+  Customer* NewFreeInit(engine::Node* seat) { return AddCustomer(CustomerType::FreeNew, seat); }
+  Customer* AddCustomer(CustomerType type, engine::Node* position);
+
+  std::string GetWaitName() const;
+  void AddWaitName(Customer* customer) { Customers.emplace_back(customer); }
+  Customer* GetWait();
+  bool IsWait() const { return !Customers.empty(); }
+  bool IsAutoStop() const;
+  bool IsWaitShop() const;
+  void AddWaitShop(Customer* customer) { mWaitShopList.emplace_back(customer); }
+  Customer* GetWaitShop();
+  void Remove(Customer* customer);
+  int32_t GetScreenCustomerNum() const { return static_cast<int32_t>(mNormalCustomers.size()); }
+
+  void AddReward(engine::Node* anchor, const std::string& seatName, const CustomerTable& row);
+  void AddHeart(engine::Node* anchor, const std::string& seatName);
+
+  void AutoFouction(bool isPromotion);
+  void AutoSpecical();
+
+  void ResetUpdate();
+  void ResetState();
+
+ private:
+  const CustomerTable* PickRow(CustomerType type);
+  const CustomerTable* PickSpecialRow();
+  void FillSpecialList();
+  void ResetWait();
+  int32_t QueueLimit() const;
+};

@@ -1,0 +1,186 @@
+#include "street/Customer.h"
+
+#include "engine/Engine.h"
+#include "street/AIMgr.h"
+#include "street/Games.h"
+#include "street/ShopControl.h"
+
+void Customer::Awake() {
+  Patrol::Awake();
+  BuildMachine();
+  RegisterMsg("MSG_PROMOTION", [this](const MsgArgs& args) {
+    const bool on = !args.IsNone() && args.size() > 0 && args[0].Is<bool>() && args[0].As<bool>();
+    SetSpeed(on ? 2.0f : 1.0f);
+    ShopControl::Instance()->ModifyCookSpeed(on ? 2 : 1);
+  });
+}
+
+void Customer::OnDestroy() { CancelLogicMsg("MSG_PROMOTION"); }
+
+void Customer::BuildMachine() {
+  engine::StateMachine* sm = node()->GetComponent<engine::StateMachine>();
+  if (!sm) sm = node()->AddComponent<engine::StateMachine>();
+  machine_ = sm;
+  // Evaluated from Update, after the walker (see the header).
+  sm->SetEnabled(false);
+  auto state = [sm](CustomerState s, std::function<void()> enter, std::function<void()> update) {
+    sm->AddState(static_cast<int>(s), {std::move(enter), std::move(update), nullptr});
+  };
+  state(CustomerState::Entry, [this] { EntryEnter(); }, nullptr);
+  state(CustomerState::Wait, [this] { WaitEnter(); }, [this] { WaitUpdate(); });
+  state(CustomerState::GoShop, [this] { GoShopEnter(); }, [this] { GoShopStateUpdate(); });
+  state(CustomerState::Shop, [this] { ShopEnter(); }, nullptr);
+  state(CustomerState::WaitEat, nullptr, nullptr);
+  state(CustomerState::Eat, [this] { EatEnter(); }, nullptr);
+  state(CustomerState::Exit, [this] { ExitEnter(); }, [this] { ExitUpdate(); });
+  state(CustomerState::WaitShop, [this] { WaitShopEnter(); }, [this] { WaitShopStateUpdate(); });
+  sm->AddAlias(static_cast<int>(CustomerState::EntryShop), static_cast<int>(CustomerState::Shop));
+}
+
+void Customer::Update(float deltaTime) {
+  Patrol::Update(deltaTime);
+  if (engine::StateMachine* sm = machine()) sm->Update(deltaTime);
+}
+
+void Customer::ChangeCustomerState(CustomerState state) {
+  mCustomerState = state;
+  if (engine::StateMachine* sm = machine()) sm->SetInteger("State", static_cast<int>(state));
+}
+
+void Customer::SetShopName(const std::string& seat) {
+  mShopName = seat;
+  if (!seat.empty()) ShopControl::Instance()->SetShopCustomer(seat, this);
+}
+
+void Customer::EntryEnter() {
+  AIMgr& ai = *AIMgr::Instance();
+  switch (mCustomerType) {
+    case CustomerType::New:
+    case CustomerType::FreeNew:
+      if (mShopName.empty()) return;
+      IsMove = false;
+      ShopControl::Instance()->ModifyTablee(mShopName);
+      ChangeCustomerState(CustomerState::EntryShop);
+      return;
+    case CustomerType::Special:
+      IsMove = true;
+      ChangeCustomerState(CustomerState::WaitShop);
+      return;
+    case CustomerType::Normal:
+      break;
+  }
+  IsMove = true;
+  const auto seat = ShopControl::Instance()->GetPosName();
+  const std::string waitName = ai.GetWaitName();
+  if (seat && !ai.IsWait()) {
+    SetShopName(*seat);
+    ShopControl::Instance()->ModifyTablee(*seat);
+    ChangeCustomerState(CustomerState::GoShop);
+  } else if (ai.IsWaitShop() && !ai.IsWait()) {
+    ai.AddWaitShop(this);
+    ChangeCustomerState(CustomerState::WaitShop);
+  } else if (!waitName.empty()) {
+    mWaitName = waitName;
+    ai.AddWaitName(this);
+    ChangeCustomerState(CustomerState::Wait);
+  }
+}
+
+void Customer::WaitEnter() {
+  Games& games = *Games::Instance();
+  games.AddEntry1Point(*this);
+  if (engine::Node* spot = games.FindPoint(mWaitName)) AddPoint(spot);
+}
+
+void Customer::WaitUpdate() {
+  if (IsDone()) SetDirection(AIState::RightTopStop);
+}
+
+void Customer::GoShopEnter() {
+  Games& games = *Games::Instance();
+  engine::Node* seat = games.FindPoint(mShopName);
+  if (IsExitWaitShop) {
+    ResetPoint(seat);
+  } else {
+    games.AddEntryPoint(*this);
+    if (seat) AddPoint(seat);
+  }
+}
+
+void Customer::GoShopStateUpdate() {
+  if (IsDone() && !Handled(CustomerState::GoShop)) {
+    ChangeCustomerState(CustomerState::Shop);
+    const bool facesLeft = mShopName.find_first_of("014589", 4) != std::string::npos;
+    SetDirection(facesLeft ? AIState::LeftTopStop : AIState::RightTopStop);
+    Handled(CustomerState::GoShop) = true;
+  }
+  GoShopUpdate();
+}
+
+void Customer::ShopEnter() {
+  if (IsNew() || IsFreeNew()) SetDirection(AIState::LeftTopStop);
+  OnShop();
+}
+
+void Customer::EatEnter() {
+  OnEat();
+  ChangeCustomerState(CustomerState::Exit);
+}
+
+void Customer::ExitEnter() {
+  Games& games = *Games::Instance();
+  switch (mCustomerType) {
+    case CustomerType::New:
+      RemoveAndDestroy();
+      OnExit();
+      return;
+    case CustomerType::Special:
+      games.AddExitPoint(*this, static_cast<int>(CustomerType::Special));
+      AIMgr::Instance()->SpecialInit(CustomerType::Special, 2000);
+      OnExit();
+      return;
+    case CustomerType::FreeNew:
+      IsMove = true;
+      [[fallthrough]];
+    case CustomerType::Normal:
+      games.AddExitPoint(*this, static_cast<int>(mCustomerType));
+      OnExit();
+      return;
+  }
+}
+
+void Customer::ExitUpdate() {
+  if (IsDone() && !Handled(CustomerState::Exit)) {
+    RemoveAndDestroy();
+    Handled(CustomerState::Exit) = true;
+  }
+}
+
+void Customer::RemoveAndDestroy() {
+  AIMgr::Instance()->Remove(this);
+  engine::Engine::Current().scene().Destroy(node());
+}
+
+void Customer::WaitShopEnter() {
+  Games& games = *Games::Instance();
+  if (IsSpecial()) {
+    games.AddSpecialPoint(*this);
+    SendMsg("MSG_SPECIAL_CUSTOMER_SHOW", MsgArgs{mCustomerTable ? mCustomerTable->RewardType : 0});
+  } else {
+    if (!IsExitWait) games.AddEntryPoint(*this);
+    games.AddPatrolPoint(*this);
+  }
+  OnWaitShop();
+}
+
+void Customer::WaitShopStateUpdate() {
+  if (IsDone() && !Handled(CustomerState::WaitShop)) {
+    if (IsSpecial()) {
+      SetDirection(AIState::LeftBottomStop);
+      Handled(CustomerState::WaitShop) = true;
+    } else {
+      Games::Instance()->AddPatrolPoint(*this);
+    }
+  }
+  WaitShopUpdate();
+}

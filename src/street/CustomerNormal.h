@@ -1,0 +1,52 @@
+#pragma once
+// The customer who orders: picks one unlocked dish at its seat, waits while it cooks, pays
+// into the seat's money pile, may drop a red heart, and now and then says a line or pulls
+// a face. Used for the Normal, New and FreeNew customer types.
+
+#include "data/DishesTable.h"
+#include "engine/Disposable.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+#include "street/Customer.h"
+
+class CustomerNormal : public Customer {
+ public:
+  static constexpr const char* kTypeName = "CustomerNormal";
+  std::string TypeName() const override { return kTypeName; }
+  std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<CustomerNormal>(*this); }
+
+  engine::Handle<engine::Node> mLeftBottomReward, mRightBottomReward, mLeftBottomHeart, mRightBottomHeart;
+  bool isClick = false;
+  const DishesTable* mDishesTable = nullptr;
+  engine::Handle<engine::Node> Tips;
+  engine::Handle<engine::Image> Icon;
+  engine::Handle<engine::Node> WaitIcon;
+  engine::Handle<engine::Node> Toast;
+  engine::Handle<engine::Text> Message;
+  engine::Handle<engine::Node> ExitIcon;
+  bool IsShowMsgUpdate = false;
+
+  CustomerNormal() = default;
+  CustomerNormal(const CustomerNormal& other) : Customer(other) {}
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  void OnShop() override;
+  void ClickShop(bool isAuto, float fixedTime) override;
+  void OnEat() override;
+  void GoShopUpdate() override;
+  void WaitShopUpdate() override;
+  void OnExit() override;
+
+  // The novice guide's order handler: a dish ready at once.
+  void NoviceClickShop() { ClickShop(false, 0.01f); }
+
+ private:
+  void AttachTip();
+  void SayLine(const char* waypointPart);
+  void Pulse(engine::Node* target, float big, float small);
+  engine::Disposable Later(double seconds, std::function<void(CustomerNormal&)> action);
+
+  engine::CompositeDisposable mTimers;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// A money pile on the street: the payments of the customers served at one seat, collected
+// together by a tap or by the automatic service.
+
+#include <cstdint>
+
+#include "data/CustomerTable.h"
+#include "engine/Node.h"
+#include "engine/PointerEvent.h"
+#include "framework/MsgRoles.h"
+
+class CustomerReward : public engine::ComponentOf<CustomerReward>, public engine::IPointerHandler, public IMsgSender {
+  SNACK_COMPONENT(CustomerReward)
+ public:
+  int32_t Reward = 0;   // red envelope, 1/10000 yuan
+  int32_t Revenue = 0;  // gold
+  int32_t RedId = 0;
+  int32_t RedType = 0;
+  bool isClick = false;
+
+  bool WantsUpdate() const override { return false; }
+  void OnPointerClick(const engine::PointerEventData&) override;
+
+  void SetReward(const CustomerTable& row);
+  void ClickReward(bool isAuto);
+  void NoviceClickReward();
+};

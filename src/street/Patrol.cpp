@@ -1,0 +1,100 @@
+#include "street/Patrol.h"
+
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/UiJson.h"
+
+// A copy is a new walker on a new node: it keeps only what the template sets.
+Patrol::Patrol(const Patrol& other) : engine::ComponentOf<Patrol>(other), delay(other.delay) {}
+
+double Patrol::Now() { return engine::Engine::Current().time(); }
+
+void Patrol::FindParts() {
+  if (!node()) return;
+  agent_ = node()->GetComponent<engine::NavAgent>();
+  skeleton_ = node()->GetComponent<engine::SkeletonAnimation>();
+  renderer_ = node()->GetComponent<engine::SpriteRenderer>();
+}
+
+void Patrol::Awake() {
+  FindParts();
+  SetOrder(4);
+}
+
+void Patrol::LoadFromJson(const nlohmann::json& j) { engine::uijson::ReadFloat(j, "delay", delay); }
+
+bool Patrol::DirectionForAngle(float degrees, AIState& out) {
+  if (degrees >= 270 && degrees < 360) out = AIState::RightTop;
+  else if (degrees >= 180 && degrees < 270) out = AIState::RightBottom;
+  else if (degrees >= 90 && degrees < 180) out = AIState::LeftBottom;
+  else if (degrees >= 0 && degrees < 90) out = AIState::LeftTop;
+  else return false;
+  return true;
+}
+
+void Patrol::Update(float) {
+  if (!IsMove) return;
+  engine::NavAgent* nav = agent();
+  if (!nav) return;
+  if (!IsDone()) {
+    EulerAngles = nav->headingDegrees();
+    AIState facing;
+    if (DirectionForAngle(EulerAngles, facing)) SetDirection(facing);
+  }
+  if (targets.empty()) return;
+  const double now = Now();
+  if (nav->reachedEndOfPath() && !nav->pathPending() && switchTime == kNone) switchTime = now + delay;
+  if (now >= switchTime) {
+    switchTime = kNone;
+    TakeNext(true);
+  } else if (isStart) {
+    TakeNext(false);
+    isStart = false;
+  }
+}
+
+void Patrol::TakeNext(bool search) {
+  // A waypoint destroyed meanwhile is skipped.
+  while (!targets.empty() && !targets.front().IsAlive()) targets.pop_front();
+  if (targets.empty()) return;
+  CurrentTar = targets.front();
+  targets.pop_front();
+  agent()->SetDestination(CurrentTar->position());
+  if (search) agent()->RequestPath();
+}
+
+void Patrol::ResetPoint(engine::Node* point) {
+  targets.clear();
+  if (!point || !agent()) return;
+  CurrentTar = point;
+  agent()->SetDestination(point->position());
+  agent()->RequestPath();
+}
+
+bool Patrol::IsDone() const {
+  engine::NavAgent* nav = agent();
+  return nav && nav->reachedEndOfPath() && !nav->pathPending();
+}
+
+void Patrol::SetSpeed(float speed) {
+  mSpeed = speed;
+  if (mCurTrack) mCurTrack->timeScale = speed;
+  if (engine::NavAgent* nav = agent()) nav->speed = speed;
+}
+
+void Patrol::SetDirection(AIState state) {
+  engine::SkeletonAnimation* anim = skeleton();
+  if (state == mCurrentState || !anim) return;
+  mCurrentState = state;
+  mCurTrack = anim->SetAnimation(0, "animation" + std::to_string(static_cast<int>(state)), true);
+  if (mCurTrack) mCurTrack->timeScale = mSpeed;
+}
+
+void Patrol::SetOrder(int order) {
+  if (engine::SpriteRenderer* r = renderer()) r->sortingOrder = order;
+}
+
+void Patrol::SetIsStopped(bool stopped) {
+  if (engine::NavAgent* nav = agent()) nav->isStopped = stopped;
+}

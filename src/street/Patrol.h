@@ -1,0 +1,63 @@
+#pragma once
+// The waypoint walker every customer is: a queue of waypoint nodes visited in order through
+// the node's NavAgent, a dwell time at each, and the facing animation picked from the
+// agent's heading.
+
+#include <deque>
+#include <limits>
+
+#include "engine/NavAgent.h"
+#include "engine/Node.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/SpriteRenderer.h"
+#include "street/AIState.h"
+
+class Patrol : public engine::ComponentOf<Patrol> {
+  SNACK_COMPONENT(Patrol)
+ public:
+  static constexpr float kNone = std::numeric_limits<float>::infinity();
+
+  std::deque<engine::Handle<engine::Node>> targets;
+  engine::Handle<engine::Node> CurrentTar;
+  float delay = 0;
+  float EulerAngles = 0;
+  double switchTime = kNone;
+  bool isStart = true;
+  AIState mCurrentState{};
+  engine::SkeletonAnimation::TrackEntry* mCurTrack = nullptr;
+  float mSpeed = 1;
+  bool IsMove = false;
+
+  Patrol() = default;
+  Patrol(const Patrol& other);
+
+  void Awake() override;
+  void Update(float deltaTime) override;
+  void LoadFromJson(const nlohmann::json& j) override;
+
+  void AddPoint(engine::Node* point) { targets.emplace_back(point); }
+  void ResetPoint(engine::Node* point);
+  bool IsDone() const;
+  void SetSpeed(float speed);
+  void SetDirection(AIState state);
+  void SetOrder(int order);
+  void SetIsStopped(bool stopped);
+
+  // The direction for a heading angle in degrees; none outside [0, 360).
+  static bool DirectionForAngle(float degrees, AIState& out);
+
+  engine::NavAgent* agent() const { return agent_.Get(); }
+  engine::SkeletonAnimation* skeleton() const { return skeleton_.Get(); }
+  engine::SpriteRenderer* renderer() const { return renderer_.Get(); }
+
+ protected:
+  static double Now();
+  void FindParts();
+
+ private:
+  void TakeNext(bool search);
+
+  engine::Handle<engine::NavAgent> agent_;
+  engine::Handle<engine::SkeletonAnimation> skeleton_;
+  engine::Handle<engine::SpriteRenderer> renderer_;
+};

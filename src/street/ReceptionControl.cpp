@@ -1,0 +1,101 @@
+#include "street/ReceptionControl.h"
+
+#include "data/AdornmentTableMgr.h"
+#include "data/ReceptionTableMgr.h"
+#include "data/ShopTableMgr.h"
+#include "engine/Engine.h"
+#include "engine/Image.h"
+#include "engine/SpriteRenderer.h"
+#include "framework/LogUtils.h"
+#include "street/ReceptionData.h"
+#include "street/StreetHooks.h"
+
+void ReceptionControl::Awake() {
+  Common::SingletonMono<ReceptionControl>::Awake();
+  engine::Handle<ReceptionControl> self(this);
+  auto& engine = engine::Engine::Current();
+  engine.onApplicationPause.AddListener([self](bool paused) {
+    if (ReceptionControl* desk = self.Get(); desk && paused) desk->SaveQuitTime();
+  });
+  engine.onApplicationFocus.AddListener([self](bool focused) {
+    if (ReceptionControl* desk = self.Get(); desk && !focused) desk->SaveQuitTime();
+  });
+}
+
+void ReceptionControl::OnDestroy() { CancelLogicMsg("MSG_UPDATE_RECEPTIONDATA"); }
+
+void ReceptionControl::Init(base::DateTime serverTime) {
+  if (ServerTime) return;
+  ServerTime = serverTime;
+  mInitGameTime = engine::Engine::Current().time();
+  InputCoefficientData();
+  PlayAddReward();
+  RegisterMsg("MSG_UPDATE_RECEPTIONDATA", [this](const MsgArgs&) { InputCoefficientData(); });
+}
+
+void ReceptionControl::InputCoefficientData() {
+  IStreetState& state = StreetHooks::Instance()->State();
+  int32_t c = 0;
+  const auto shops = state.ShopList();
+  for (size_t i = 0; i < shops.size(); ++i)
+    if (shops[i] > 0)
+      if (const ShopTable* row = ShopTableMgr::Instance()->FindByTypeAndLevel(static_cast<int>(i + 1), shops[i]))
+        c += row->Revenue;
+  const auto ornaments = state.AdornmentList();
+  for (size_t i = 0; i < ornaments.size(); ++i)
+    if (ornaments[i] > 0)
+      if (const AdornmentTable* row =
+              AdornmentTableMgr::Instance()->FindByTypeAndLevel(static_cast<int>(i + 1), ornaments[i]))
+        c += row->Revenue;
+  const ReceptionTable* desk = ReceptionTableMgr::Instance()->FindByLevel(state.ReceptionLevel());
+  ReceptionData::InitCoefficient(c, desk ? desk->Limit : 0);
+  LogUtils::Log("离线奖励系数", c, ReceptionData::RewardMax);
+}
+
+void ReceptionControl::ReplaceIcon(int level) {
+  engine::Node* desk = engine::Engine::Current().scene().FindNode("ReceptionMap");
+  if (!desk) return;
+  const std::string path = "Sprites/Reception/" + std::to_string(level);
+  if (auto* sprite = desk->GetComponent<engine::SpriteRenderer>()) sprite->spritePath = path;
+  if (auto* image = desk->GetComponent<engine::Image>()) image->spritePath = path;
+}
+
+base::TimeSpan ReceptionControl::GetBackTimeMinute() {
+  auto text = StreetHooks::Instance()->State().QuitTime();
+  if (!text || !ServerTime) return base::TimeSpan::Zero();
+  auto quit = base::DateTime::TryParse(*text);
+  if (!quit) return base::TimeSpan::Zero();
+  return *ServerTime - *quit;
+}
+
+void ReceptionControl::PlayAddReward() {
+  const base::TimeSpan away = GetBackTimeMinute();
+  const int64_t seconds = static_cast<int64_t>(away.Days()) * 86400 + away.Hours() * 3600 + away.Minutes() * 60 +
+                          away.Seconds();
+  // A quit time after the current time (a clock set back) credits nothing rather than
+  // taking income away.
+  if (seconds > 0) ReceptionData::AddTimeReward(seconds / 15);
+}
+
+void ReceptionControl::Update(float deltaTime) {
+  EveryMinutetime -= deltaTime;
+  if (EveryMinutetime <= 0) {
+    ReceptionData::AddTimeReward(1);
+    EveryMinutetime = kTickSeconds;
+  }
+}
+
+void ReceptionControl::SaveQuitTime() {
+  auto& hooks = *StreetHooks::Instance();
+  hooks.Panel().SaveBoostTimes();
+  if (ServerTime) {
+    const double played = engine::Engine::Current().time() - mInitGameTime;
+    hooks.State().SetQuitTime(ServerTime->AddSeconds(played).ToString());
+  }
+  if (isSave) return;
+  isSave = true;
+  engine::Handle<ReceptionControl> self(this);
+  hooks.Panel().SaveAllRecords([self] {
+    if (ReceptionControl* desk = self.Get()) desk->isSave = false;
+  });
+}

@@ -1,0 +1,210 @@
+#include "street/Shop.h"
+
+#include "data/DishesTableMgr.h"
+#include "data/MessageTableMgr.h"
+#include "data/ShopTableMgr.h"
+#include "data/StaffTableMgr.h"
+#include "engine/Engine.h"
+#include "engine/Random.h"
+#include "framework/LogUtils.h"
+#include "framework/ResourceMgr.h"
+#include "street/Customer.h"
+#include "street/LeseControl.h"
+#include "street/ShopClick.h"
+#include "street/StreetHooks.h"
+
+namespace {
+constexpr double kStaffMessageSeconds = 4;
+
+int StallNumber(const engine::Node* node) {
+  try {
+    return std::stoi(node->name());
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+}  // namespace
+
+void Shop::Awake() { AttachBubble(); }
+
+void Shop::AttachBubble() {
+  engine::Node* tip = ResourceMgr::GetInstance()->CreateObject("Prefabs/Path/NormalTip");
+  if (!tip) return;
+  tip->SetParent(node());
+  tip->SetLocalPosition({0, 0, 0});
+  Toast = tip->FindChild("Toast");
+  if (engine::Node* message = tip->Find("Toast/Message")) Message = message->GetComponent<engine::Text>();
+  // The stall's bubble speaks only; the order parts belong to customers.
+  for (const char* part : {"Tip", "WaitIcon", "ExitIcon"})
+    if (engine::Node* n = tip->FindChild(part)) n->SetActive(false);
+  if (Toast) Toast->SetActive(false);
+}
+
+bool Shop::IsMine(const MsgArgs& args) const {
+  if (args.IsNone() || args.size() != 1) return false;
+  const MsgValue& v = args[0];
+  std::string text = v.Is<int>() ? std::to_string(v.As<int>()) : v.Is<std::string>() ? v.As<std::string>() : v.ToText();
+  return text == node()->name();
+}
+
+void Shop::InitShop() {
+  const std::string name = node()->name();
+  InitCookSpeed(MsgArgs{name});
+  RegisterMsg("MSG_UPDATE_SHOPSTAFF", MsgCallback::Bind(this, &Shop::InitCookSpeed));
+  InitShopState(MsgArgs{name});
+  RegisterMsg("MSG_UPDATE_SHOPDATA", MsgCallback::Bind(this, &Shop::InitShopState));
+  NowShopState = StreetHooks::Instance()->State().GetShopState(name);
+  if (NowShopState == ShopState::Dirty) {
+    LeseControl::Instance()->leseControl(name, true);
+    if (const MessageTable* msg = MessageTableMgr::Instance()->FindDirtyMsg()) ShowBubble(msg->Message);
+  }
+}
+
+void Shop::InitCookSpeed(const MsgArgs& args) {
+  if (!IsMine(args)) return;
+  const int n = StallNumber(node());
+  auto staff = StreetHooks::Instance()->State().StaffList();
+  int level = n >= 1 && static_cast<size_t>(n) <= staff.size() ? staff[static_cast<size_t>(n - 1)] : 0;
+  stf = StaffTableMgr::Instance()->FindByTypeAndLevel(n, level <= 0 ? 1 : level);
+  LogUtils::Log("绑定的员工", stf ? stf->ToJson().dump() : std::string("none"));
+}
+
+void Shop::InitShopState(const MsgArgs& args) {
+  if (!IsMine(args)) return;
+  const int n = StallNumber(node());
+  auto shops = StreetHooks::Instance()->State().ShopList();
+  int level = n >= 1 && static_cast<size_t>(n) <= shops.size() ? shops[static_cast<size_t>(n - 1)] : 0;
+  if (auto* click = node()->GetComponent<ShopClick>()) click->InitShopImg(node()->name(), level);
+  ste = ShopTableMgr::Instance()->FindByTypeAndLevel(n, level);
+  LogUtils::Log("店铺的属性", ste ? ste->ToJson().dump() : std::string("none"));
+}
+
+int Shop::GetTable() {
+  if (NowShopState == ShopState::Dirty) return -1;
+  if (!ste) return -3;
+  if (ste->Level <= 0 && node()->name() != "1") return -3;
+  if (LeftTable && RightTable) return engine::Random::Game().Range(0, 100) < 51 ? 1 : 0;
+  if (LeftTable) return 0;
+  if (RightTable) return 1;
+  return -1;
+}
+
+void Shop::TakeTable(int side) { (side == 0 ? LeftTable : RightTable) = false; }
+
+void Shop::SetCustomer(int side, Customer* customer) { (side == 0 ? LeftCustomer : RightCustomer) = customer; }
+
+Customer* Shop::CustomerAt(int side) const { return (side == 0 ? LeftCustomer : RightCustomer).Get(); }
+
+void Shop::StartCook(int side, int dishType, int dishLevel, float fixedTime) {
+  const DishesTable* dish = DishesTableMgr::Instance()->FindByTypeAndLevel(dishType, dishLevel);
+  float t = fixedTime;
+  if (fixedTime == -1.0f) {
+    const float staffLevel = stf ? static_cast<float>(stf->Level) : 1.0f;
+    const float base = dish ? static_cast<float>(dish->Time) : 0.0f;
+    t = (1.0f + staffLevel / -10.0f) * base / static_cast<float>(isDoubleCook);
+  }
+  if (side == 0) {
+    LeftTime = t;
+    LeftOpen = true;
+  } else {
+    RightTime = t;
+    RightOpen = true;
+  }
+}
+
+void Shop::Update(float deltaTime) {
+  for (int side = 0; side < 2; ++side) {
+    bool& open = side == 0 ? LeftOpen : RightOpen;
+    float& time = side == 0 ? LeftTime : RightTime;
+    if (!open) continue;
+    if (time > 0) time -= deltaTime * static_cast<float>(isDoubleCook);
+    if (time <= 0) {
+      open = false;
+      BackSwitchState(side);
+    }
+  }
+}
+
+void Shop::BackSwitchState(int side) {
+  (side == 0 ? LeftTable : RightTable) = true;
+  Customer* customer = CustomerAt(side);
+  if (customer) customer->ChangeCustomerState(CustomerState::Eat);
+  auto& hooks = *StreetHooks::Instance();
+  const bool isNew = customer && customer->IsNew();
+  if (!isNew && !hooks.IsPromotion()) hooks.State().AddServedCustomer();
+  SetCustomer(side, nullptr);
+  SendMsg("MSG_REFRESH_STREET");
+  BackTable();
+}
+
+void Shop::BackTable() {
+  auto& hooks = *StreetHooks::Instance();
+  if (hooks.Guide().IsRunning()) return;
+  IStreetState& state = hooks.State();
+  if (!state.IsDirtyBlocked()) {
+    const StreetConfig config = state.Config();
+    const int level = state.StreetLevel();
+    if (level < 1 || static_cast<size_t>(level) > config.dirty_number_new.size()) return;
+    const int threshold = config.dirty_number_new[static_cast<size_t>(level - 1)];
+    if (threshold == 0) return;
+    const int count = state.CustomerCount();
+    if (count != 0 && count % threshold == 0 && NowShopState != ShopState::Dirty && !EventDirty) {
+      NowShopState = ShopState::Dirty;
+      EventDirty = [this] { PlayDirtyEffect(); };
+    }
+    if (!LeftCustomer.IsAlive() && !RightCustomer.IsAlive() && EventDirty) EventDirty();
+  } else if (EventDirty) {
+    EventDirty = nullptr;
+    NowShopState = ShopState::Clean;
+  }
+}
+
+void Shop::PlayDirtyEffect() {
+  NowShopState = ShopState::Dirty;
+  const std::string name = node()->name();
+  LeseControl::Instance()->leseControl(name, true);
+  StreetHooks::Instance()->State().SetShopState(name, ShopState::Dirty);
+  EventDirty = nullptr;
+  mHideMsg.Dispose();
+  if (const MessageTable* msg = MessageTableMgr::Instance()->FindDirtyMsg()) ShowBubble(msg->Message);
+  StreetHooks::Instance()->Panel().Track("rubbish_appear");
+}
+
+void Shop::ClearTable() {
+  NowShopState = ShopState::Clean;
+  if (Toast) Toast->SetActive(false);
+}
+
+void Shop::ShowBubble(const std::string& text) {
+  if (Message) Message->SetText(text);
+  if (Toast) Toast->SetActive(true);
+}
+
+void Shop::SetShopMsg() {
+  ++MsgCount;
+  const StreetInterval spacing = StreetHooks::Instance()->State().Config().worker_wordJiange;
+  if (MsgCount < spacing.min) return;
+  if (engine::Random::Game().Range(0, 100) >= 50 || MsgCount >= spacing.max) {
+    GoShopUpdate();
+    MsgCount = 0;
+  }
+}
+
+void Shop::GoShopUpdate() {
+  if (IsShowMsgUpdate) return;
+  IsShowMsgUpdate = true;
+  if (const MessageTable* msg = MessageTableMgr::Instance()->FindStaffMsg()) ShowBubble(msg->Message);
+  engine::Handle<Shop> self(this);
+  mHideMsg = engine::Engine::Current().timers().Timer(kStaffMessageSeconds, [self] {
+    Shop* shop = self.Get();
+    if (!shop) return;
+    shop->IsShowMsgUpdate = false;
+    if (shop->Toast) shop->Toast->SetActive(false);
+  });
+}
+
+void Shop::OnDestroy() {
+  mHideMsg.Dispose();
+  CancelLogicMsg("MSG_UPDATE_SHOPSTAFF");
+  CancelLogicMsg("MSG_UPDATE_SHOPDATA");
+}
