@@ -1,0 +1,31 @@
+#include "render/CanvasViewport.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace render {
+
+CanvasViewport::CanvasViewport(int outputWidth, int outputHeight) {
+  const float w = static_cast<float>(std::max(outputWidth, 1));
+  const float h = static_cast<float>(std::max(outputHeight, 1));
+  scale_ = std::min(w / kReferenceWidth, h / kReferenceHeight);
+  area_.w = kReferenceWidth * scale_;
+  area_.h = kReferenceHeight * scale_;
+  area_.x = (w - area_.w) / 2;
+  area_.y = (h - area_.h) / 2;
+}
+
+int CanvasViewport::pixelX() const { return static_cast<int>(std::lround(area_.x)); }
+int CanvasViewport::pixelY() const { return static_cast<int>(std::lround(area_.y)); }
+int CanvasViewport::pixelWidth() const { return std::max(1, static_cast<int>(std::lround(area_.x + area_.w)) - pixelX()); }
+int CanvasViewport::pixelHeight() const { return std::max(1, static_cast<int>(std::lround(area_.y + area_.h)) - pixelY()); }
+
+base::Vec2 CanvasViewport::CanvasToPixel(base::Vec2 canvas) const {
+  return {area_.x + (canvas.x + kReferenceWidth / 2) * scale_, area_.y + (kReferenceHeight / 2 - canvas.y) * scale_};
+}
+
+base::Vec2 CanvasViewport::PixelToCanvas(base::Vec2 pixel) const {
+  return {(pixel.x - area_.x) / scale_ - kReferenceWidth / 2, kReferenceHeight / 2 - (pixel.y - area_.y) / scale_};
+}
+
+}  // namespace render

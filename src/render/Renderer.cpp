@@ -1,0 +1,232 @@
+#include "render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/UiComponents.h"
+#include "framework/TipsView.h"
+#include "render/FontLocator.h"
+
+namespace render {
+namespace {
+
+uint8_t Byte(float v) { return base::Color::ToByte(v); }
+
+// The unrotated output rectangle of an item and the pixel its pivot lands on.
+struct Placed {
+  SDL_FRect rect{};
+  SDL_FPoint pivot{};
+  SDL_RendererFlip flip = SDL_FLIP_NONE;
+};
+
+Placed Place(const UiItem& item, const CanvasViewport& vp) {
+  const base::Vec2 o = vp.CanvasToPixel(item.transform.origin);
+  const float s = vp.scale(), sx = item.transform.scale.x, sy = item.transform.scale.y;
+  const float x0 = std::min(item.rectMin.x * sx, item.rectMax.x * sx), x1 = std::max(item.rectMin.x * sx, item.rectMax.x * sx);
+  const float y0 = std::min(item.rectMin.y * sy, item.rectMax.y * sy), y1 = std::max(item.rectMin.y * sy, item.rectMax.y * sy);
+  Placed p;
+  p.rect = {o.x + x0 * s, o.y - y1 * s, (x1 - x0) * s, (y1 - y0) * s};
+  p.pivot = {o.x, o.y};
+  p.flip = static_cast<SDL_RendererFlip>((sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sy < 0 ? SDL_FLIP_VERTICAL : 0));
+  return p;
+}
+
+void Copy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, float angle, SDL_FPoint pivot,
+          SDL_RendererFlip flip) {
+  if (angle == 0 && flip == SDL_FLIP_NONE) {
+    SDL_RenderCopyF(r, t, src, &dst);
+    return;
+  }
+  SDL_FPoint centre{pivot.x - dst.x, pivot.y - dst.y};
+  SDL_RenderCopyExF(r, t, src, &dst, -angle, &centre, flip);
+}
+
+void Tint(SDL_Texture* t, base::Color c, float alpha) {
+  SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
+  SDL_SetTextureAlphaMod(t, Byte(c.a * alpha));
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* sdl) : Renderer(sdl, Options{}) {}
+
+Renderer::Renderer(SDL_Renderer* sdl, Options options) : sdl_(sdl), options_(std::move(options)), sprites_(sdl) {
+  text_ = std::make_unique<TextRenderer>(options_.fontFile.empty() ? FontLocator::Find() : options_.fontFile);
+  if (SDL_Surface* one = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888)) {
+    SDL_FillRect(one, nullptr, SDL_MapRGBA(one->format, 255, 255, 255, 255));
+    white_ = SDL_CreateTextureFromSurface(sdl_, one);
+    SDL_FreeSurface(one);
+    if (white_) SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+  }
+}
+
+Renderer::~Renderer() {
+  if (measureInstalled_) TipsView::SetTextMeasure(nullptr);
+  if (white_) SDL_DestroyTexture(white_);
+}
+
+void Renderer::Layout(engine::Scene& scene) {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) {
+    w = static_cast<int>(CanvasViewport::kReferenceWidth);
+    h = static_cast<int>(CanvasViewport::kReferenceHeight);
+  }
+  viewport_ = CanvasViewport(w, h);
+  engine::Node* uiRoot = UiDrawList::FindRoot(scene);
+  ui_.Build(uiRoot);
+  street_.Build(scene, uiRoot, viewport_);
+}
+
+void Renderer::Draw(engine::Scene& scene) {
+  Layout(scene);
+  SDL_RenderSetClipRect(sdl_, nullptr);
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+  SDL_RenderClear(sdl_);
+  const SDL_Rect clip{viewport_.pixelX(), viewport_.pixelY(), viewport_.pixelWidth(), viewport_.pixelHeight()};
+  SDL_RenderSetClipRect(sdl_, &clip);
+  const base::Color bg = options_.background;
+  SDL_SetRenderDrawColor(sdl_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+  SDL_RenderFillRect(sdl_, &clip);
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  DrawStreet();
+  DrawUi();
+  SDL_RenderSetClipRect(sdl_, nullptr);
+  text_->EndFrame();
+}
+
+void Renderer::DrawStreet() {
+  const float ppu = street_.pixelsPerUnit();
+  for (const WorldItem& item : street_.items()) {
+    const engine::SpriteRenderer* s = item.sprite;
+    if (!s) continue;
+    const SpriteTexture t = sprites_.Get(s->sprite.get(), s->spritePath);
+    base::Vec2 size = StreetView::SpriteWorldSize(*s);
+    if (!s->sprite && t.texture && s->pixelsPerUnit > 0)
+      size = {static_cast<float>(t.width) / s->pixelsPerUnit, static_cast<float>(t.height) / s->pixelsPerUnit};
+    if (!t.texture && !s->sprite) continue;  // nothing to show
+    const base::Vec3 scale = item.node->lossyScale();
+    const float w = std::abs(size.x * scale.x) * ppu, h = std::abs(size.y * scale.y) * ppu;
+    const base::Vec2 c = street_.WorldToPixel(item.node->position());
+    const SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+    const float angle = item.node->eulerAngles().z;
+    const bool flipX = s->flipX != (scale.x < 0);
+    const auto flip = static_cast<SDL_RendererFlip>((flipX ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0));
+    if (t.texture) {
+      Tint(t.texture, s->color, 1);
+      Copy(sdl_, t.texture, nullptr, dst, angle, {c.x, c.y}, flip);
+    } else {
+      FillRect(dst, s->color, 1, angle, {c.x, c.y});
+    }
+  }
+}
+
+void Renderer::DrawUi() {
+  for (const UiItem& item : ui_.items())
+    if (item.alpha > 0) DrawItem(item);
+}
+
+void Renderer::FillRect(const SDL_FRect& rect, base::Color color, float alpha, float angle, SDL_FPoint pivot) {
+  if (angle == 0) {
+    SDL_SetRenderDrawColor(sdl_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a * alpha));
+    SDL_RenderFillRectF(sdl_, &rect);
+  } else if (white_) {
+    Tint(white_, color, alpha);
+    Copy(sdl_, white_, nullptr, rect, angle, pivot, SDL_FLIP_NONE);
+  }
+}
+
+void Renderer::DrawItem(const UiItem& item) {
+  const Placed p = Place(item, viewport_);
+  const float angle = item.transform.angle;
+  switch (item.kind) {
+    case UiItemKind::Image: {
+      const auto* image = static_cast<const engine::Image*>(item.component);
+      if (item.fill <= 0) return;
+      SDL_FRect dst = p.rect;
+      const SpriteTexture t = sprites_.Get(image->sprite.get(), image->spritePath);
+      if (!t.texture) {
+        // No picture: a plain rectangle in the tint (masks, bars); a missing file draws nothing.
+        if (image->sprite || image->spritePath.empty()) {
+          dst.w *= item.fill;
+          FillRect(dst, image->color, item.alpha, angle, p.pivot);
+        }
+        return;
+      }
+      if (image->preserveAspect && t.width > 0 && t.height > 0) {
+        const float fit = std::min(dst.w / t.width, dst.h / t.height);
+        const float w = t.width * fit, h = t.height * fit;
+        dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
+      }
+      SDL_Rect src{0, 0, t.width, t.height};
+      if (item.fill < 1) {
+        src.w = std::max(1, static_cast<int>(std::lround(t.width * item.fill)));
+        dst.w *= item.fill;
+      }
+      Tint(t.texture, image->color, item.alpha);
+      Copy(sdl_, t.texture, &src, dst, angle, p.pivot, p.flip);
+      return;
+    }
+    case UiItemKind::Text: {
+      const auto* text = static_cast<const engine::Text*>(item.component);
+      text_->Draw(sdl_, *text, {p.rect.x, p.rect.y, p.rect.w, p.rect.h}, viewport_.scale() * std::abs(item.transform.scale.y),
+                  item.alpha, angle, p.pivot);
+      return;
+    }
+    case UiItemKind::SliderBar: {
+      FillRect(p.rect, {0.15f, 0.15f, 0.15f, 0.6f}, item.alpha, angle, p.pivot);
+      SDL_FRect fill = p.rect;
+      fill.w *= std::clamp(item.fill, 0.0f, 1.0f);
+      FillRect(fill, {0.35f, 0.8f, 0.35f, 1}, item.alpha, angle, p.pivot);
+      return;
+    }
+    case UiItemKind::ToggleBox: {
+      const auto* toggle = static_cast<const engine::Toggle*>(item.component);
+      const float side = std::min(p.rect.h, 40 * viewport_.scale());
+      const SDL_FRect box{p.rect.x, p.rect.y + (p.rect.h - side) / 2, side, side};
+      FillRect(box, {1, 1, 1, 1}, item.alpha, angle, p.pivot);
+      const float inset = std::max(2.0f, side / 6);
+      const SDL_FRect inner{box.x + inset, box.y + inset, side - 2 * inset, side - 2 * inset};
+      FillRect(inner, toggle->isOn ? base::Color{0.2f, 0.65f, 0.3f, 1} : base::Color{0.85f, 0.85f, 0.85f, 1}, item.alpha,
+               angle, p.pivot);
+      return;
+    }
+    case UiItemKind::Sprite: {
+      const auto* s = static_cast<const engine::SpriteRenderer*>(item.component);
+      const SpriteTexture t = sprites_.Get(s->sprite.get(), s->spritePath);
+      if (!t.texture) return;
+      const float w = t.width * std::abs(item.transform.scale.x) * viewport_.scale();
+      const float h = t.height * std::abs(item.transform.scale.y) * viewport_.scale();
+      const SDL_FRect dst{p.pivot.x - w / 2, p.pivot.y - h / 2, w, h};
+      Tint(t.texture, s->color, item.alpha);
+      Copy(sdl_, t.texture, nullptr, dst, angle, p.pivot, s->flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+      return;
+    }
+    case UiItemKind::HitArea:
+      return;
+  }
+}
+
+Renderer::Hit Renderer::HitTest(engine::Scene& scene, base::Vec2 pixel) {
+  Layout(scene);
+  Hit hit;
+  if (!viewport_.area().Contains(pixel.x, pixel.y)) return hit;
+  bool blocked = false;
+  hit.node = ui_.HitTest(viewport_.PixelToCanvas(pixel), &blocked);
+  hit.inUi = hit.node != nullptr || blocked;
+  if (!hit.inUi) hit.node = street_.HitTest(pixel);
+  return hit;
+}
+
+float Renderer::MeasureText(std::string_view text, int fontSize, bool bold) {
+  return text_->TextWidth(text, fontSize, bold);
+}
+
+void Renderer::InstallTextMeasure() {
+  TipsView::SetTextMeasure([this](std::string_view text, const engine::Text& box) {
+    return MeasureText(text, box.fontSize, box.bold);
+  });
+  measureInstalled_ = true;
+}
+
+}  // namespace render

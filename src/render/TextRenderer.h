@@ -1,0 +1,83 @@
+#pragma once
+// Texts drawn with SDL_ttf in one CJK font file. A text is laid out in its box (rich-text
+// runs, word wrap at spaces and between CJK characters, hard breaks at '\n', the nine
+// alignments; lines that do not fit vertically still draw, overflowing the box like the
+// label they mimic), rendered once into a texture and reused while its text, size, colour
+// and box width stay the same. Fonts are opened per pixel size and style; kerning is off so
+// that a text's width is the sum of its characters' advances, the same number the layout
+// and TextWidth use.
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Text.h"
+#include "render/CanvasViewport.h"
+#include "render/RichText.h"
+
+namespace render {
+
+class TextRenderer {
+ public:
+  explicit TextRenderer(std::filesystem::path fontFile);
+  TextRenderer(const TextRenderer&) = delete;
+  TextRenderer& operator=(const TextRenderer&) = delete;
+  ~TextRenderer();
+
+  bool ok() const { return ok_; }
+  const std::filesystem::path& fontFile() const { return fontFile_; }
+
+  // The width in pixels of `text` (every character, tags included) at a pixel size.
+  float TextWidth(std::string_view text, int pixelSize, bool bold);
+  bool HasGlyph(char32_t codepoint);
+
+  // Draws a label into a box of output pixels. `pixelScale` turns the label's reference font
+  // sizes into output pixels; `alpha` multiplies its colour's; `angle` (degrees,
+  // counter-clockwise) turns it about `pivot` (output pixels).
+  void Draw(SDL_Renderer* renderer, const engine::Text& text, const PixelRect& box, float pixelScale, float alpha,
+            float angle, SDL_FPoint pivot);
+
+  // Drops the textures no frame has used for a while; call once per frame.
+  void EndFrame();
+  size_t cachedTextures() const { return textures_.size(); }
+
+ private:
+  struct Segment {
+    TTF_Font* font = nullptr;
+    std::string text;
+    SDL_Color color{};
+    int x = 0, y = 0, width = 0;
+  };
+  struct Layout {
+    std::vector<Segment> segments;
+    int width = 0, height = 0;
+  };
+  struct Cached {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    uint64_t lastFrame = 0;
+  };
+  using Key = std::tuple<std::string, int, uint32_t, int, int, bool, bool, SDL_Renderer*>;
+
+  TTF_Font* Font(int pixelSize, bool bold, bool italic);
+  int Advance(TTF_Font* font, char32_t codepoint);
+  Layout LayOut(const engine::Text& text, int pixelSize, int boxWidth);
+  SDL_Texture* Render(SDL_Renderer* renderer, const Layout& layout);
+
+  std::filesystem::path fontFile_;
+  bool ok_ = false;
+  std::map<int, TTF_Font*> fonts_;
+  std::unordered_map<uint64_t, int> advances_;
+  std::map<Key, Cached> textures_;
+  uint64_t frame_ = 0;
+};
+
+}  // namespace render

@@ -1,0 +1,183 @@
+#include "render/UiDrawList.h"
+
+#include <algorithm>
+
+#include "engine/UiComponents.h"
+#include "render/CanvasViewport.h"
+#include "render/PointerHandlers.h"
+#include "render/SortingLayers.h"
+
+namespace render {
+namespace {
+
+bool HasNamedDescendant(engine::Node& node, const char* name) {
+  for (auto& child : node.children())
+    if (child->name() == name || HasNamedDescendant(*child, name)) return true;
+  return false;
+}
+
+}  // namespace
+
+engine::Node* UiDrawList::FindRoot(const engine::Scene& scene) {
+  for (auto& r : scene.roots())
+    if (r->name() == "Canvas") return r.get();
+  return scene.FindNode("Canvas");
+}
+
+void UiDrawList::Build(engine::Node* root) {
+  items_.clear();
+  batches_ = 0;
+  root_ = root;
+  if (!root || !root->ActiveInHierarchy()) return;
+  Context top;
+  top.rectMin = {-CanvasViewport::kReferenceWidth / 2, -CanvasViewport::kReferenceHeight / 2};
+  top.rectMax = {CanvasViewport::kReferenceWidth / 2, CanvasViewport::kReferenceHeight / 2};
+  Visit(*root, top, true);
+  std::stable_sort(items_.begin(), items_.end(), [](const UiItem& a, const UiItem& b) {
+    if (a.layerRank != b.layerRank) return a.layerRank < b.layerRank;
+    if (a.order != b.order) return a.order < b.order;
+    return a.batch < b.batch;
+  });
+}
+
+void UiDrawList::Visit(engine::Node& node, const Context& parent, bool isRoot) {
+  if (!node.activeSelf()) return;
+  Context ctx = parent;
+
+  // Rectangle and placement in the parent's space (relative to the parent's pivot).
+  if (isRoot) {
+    ctx.transform = {};
+  } else {
+    base::Vec2 pmin = parent.rectMin, pmax = parent.rectMax;
+    base::Vec2 pivotAt, size;
+    base::Vec2 pivot{0.5f, 0.5f};
+    if (node.hasRect()) {
+      const engine::RectData& r = node.rect();
+      pivot = r.pivot;
+      const base::Vec2 psize = pmax - pmin;
+      base::Vec2 aMin{pmin.x + psize.x * r.anchorMin.x, pmin.y + psize.y * r.anchorMin.y};
+      base::Vec2 aMax{pmin.x + psize.x * r.anchorMax.x, pmin.y + psize.y * r.anchorMax.y};
+      size = aMax - aMin + r.sizeDelta;
+      if (parent.slider && node.name() == "Fill") {
+        // The fill spans the slider's value of its parent's width.
+        aMin.x = pmin.x;
+        aMax.x = pmin.x + psize.x * parent.slider->normalizedValue();
+        size.x = aMax.x - aMin.x;
+        pivot.x = 0;
+        pivotAt.x = aMin.x;
+      } else {
+        pivotAt.x = aMin.x + (aMax.x - aMin.x) * r.pivot.x + r.anchoredPosition.x;
+      }
+      pivotAt.y = aMin.y + (aMax.y - aMin.y) * r.pivot.y + r.anchoredPosition.y;
+    } else {
+      size = pmax - pmin;
+      pivotAt = pmin + base::Vec2(size.x * 0.5f, size.y * 0.5f);
+    }
+    const base::Vec3 lp = node.localPosition(), ls = node.localScale();
+    pivotAt = pivotAt + base::Vec2(lp.x, lp.y);
+    ctx.transform = parent.transform.Child(pivotAt, {ls.x, ls.y}, node.localEulerAngles().z);
+    ctx.rectMin = {-size.x * pivot.x, -size.y * pivot.y};
+    ctx.rectMax = {size.x * (1 - pivot.x), size.y * (1 - pivot.y)};
+  }
+
+  // Canvas and group state for this subtree.
+  ctx.slider = nullptr;
+  const engine::Image* image = nullptr;
+  const engine::Text* text = nullptr;
+  const engine::Slider* slider = nullptr;
+  const engine::Toggle* toggle = nullptr;
+  const engine::SpriteRenderer* sprite = nullptr;
+  bool handler = false;
+  for (auto& c : node.components()) {
+    if (c->destroyed()) continue;
+    engine::Component* comp = c.get();
+    if (auto* canvas = dynamic_cast<engine::Canvas*>(comp)) {
+      if (!canvas->enabled()) return;  // a disabled canvas draws nothing of its subtree
+      const bool raycaster = node.GetComponent<engine::GraphicRaycaster>() != nullptr &&
+                             node.GetComponent<engine::GraphicRaycaster>()->enabled();
+      if (isRoot || canvas->overrideSorting) {
+        ctx.batch = ++batches_;
+        ctx.layerRank = SortingLayers::Rank(canvas->sortingLayerName);
+        ctx.order = canvas->sortingOrder;
+        ctx.raycast = raycaster;
+      } else {
+        ctx.raycast = ctx.raycast || raycaster;
+      }
+      continue;
+    }
+    if (!comp->enabled()) continue;
+    if (auto* group = dynamic_cast<engine::CanvasGroup*>(comp)) {
+      ctx.alpha *= group->alpha;
+      if (!group->blocksRaycasts) ctx.blocked = true;
+    } else if (auto* i = dynamic_cast<engine::Image*>(comp)) {
+      image = image ? image : i;
+    } else if (auto* t = dynamic_cast<engine::Text*>(comp)) {
+      text = text ? text : t;
+    } else if (auto* s = dynamic_cast<engine::Slider*>(comp)) {
+      slider = slider ? slider : s;
+    } else if (auto* g = dynamic_cast<engine::Toggle*>(comp)) {
+      toggle = toggle ? toggle : g;
+    } else if (auto* r = dynamic_cast<engine::SpriteRenderer*>(comp)) {
+      sprite = sprite ? sprite : r;
+    }
+    if (dynamic_cast<engine::IPointerHandler*>(comp)) handler = true;
+  }
+  if (isRoot && ctx.batch == 0) {
+    ctx.batch = ++batches_;
+    ctx.raycast = node.GetComponent<engine::GraphicRaycaster>() != nullptr;
+  }
+  const bool canHit = ctx.raycast && !ctx.blocked;
+  if (image) {
+    const float fill = image->type == engine::Image::Type::Filled ? std::clamp(image->fillAmount, 0.0f, 1.0f) : 1.0f;
+    AddItem(UiItemKind::Image, node, image, ctx, canHit && image->raycastTarget, fill);
+  }
+  if (sprite) AddItem(UiItemKind::Sprite, node, sprite, ctx, false);
+  if (slider && !HasNamedDescendant(node, "Fill"))
+    AddItem(UiItemKind::SliderBar, node, slider, ctx, false, slider->normalizedValue());
+  if (toggle && !HasNamedDescendant(node, "Checkmark")) AddItem(UiItemKind::ToggleBox, node, toggle, ctx, false);
+  if (text) AddItem(UiItemKind::Text, node, text, ctx, canHit && text->raycastTarget);
+  if (handler && !isRoot) AddItem(UiItemKind::HitArea, node, nullptr, ctx, canHit);
+
+  Context childCtx = ctx;
+  childCtx.slider = slider;
+  for (size_t i = 0; i < node.ChildCount(); ++i) {
+    engine::Node* child = node.Child(i);
+    if (toggle && !toggle->isOn && child->name() == "Checkmark") continue;
+    // A slider's fill may sit one level down ("Fill Area/Fill"): keep the slider in view.
+    Context passed = childCtx;
+    if (!slider && parent.slider && node.name() != "Fill") passed.slider = parent.slider;
+    Visit(*child, passed, false);
+  }
+}
+
+void UiDrawList::AddItem(UiItemKind kind, engine::Node& node, const engine::Component* component, const Context& ctx,
+                         bool hittable, float fill) {
+  UiItem item;
+  item.kind = kind;
+  item.node = &node;
+  item.component = component;
+  item.transform = ctx.transform;
+  item.rectMin = ctx.rectMin;
+  item.rectMax = ctx.rectMax;
+  item.fill = fill;
+  item.alpha = ctx.alpha;
+  item.hittable = hittable;
+  item.layerRank = ctx.layerRank;
+  item.order = ctx.order;
+  item.batch = ctx.batch;
+  items_.push_back(item);
+}
+
+engine::Node* UiDrawList::HitTest(base::Vec2 canvasPoint, bool* blocked) const {
+  if (blocked) *blocked = false;
+  for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+    if (!it->hittable || !it->Contains(canvasPoint)) continue;
+    for (engine::Node* n = it->node; n; n = n == root_ ? nullptr : n->parent())
+      if (PointerHandlers::Has(*n)) return n;
+    if (blocked) *blocked = true;
+    return nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace render
