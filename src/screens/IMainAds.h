@@ -1,0 +1,15 @@
+#pragma once
+// The interstitial advert the idle timer shows (AdManager.showInterPicAd). The default
+// shows none.
+
+#include <functional>
+#include <string>
+
+class IMainAds {
+ public:
+  virtual ~IMainAds() = default;
+
+  // Shows an interstitial at the placement; answers whether one is shown. `onClosed` runs on
+  // the main thread when a shown advert closes, and never for one that is not shown.
+  virtual bool ShowInterPicAd(const std::string& /*placement*/, std::function<void()> /*onClosed*/) { return false; }
+};

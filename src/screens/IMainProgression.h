@@ -1,0 +1,46 @@
+#pragma once
+// Sign-in, the novice guide and the login avatar as the main panel uses them. The defaults
+// stand for a player with no sign-in step counted and no guide overlay.
+
+#include <functional>
+#include <string>
+
+#include "base/Vec3.h"
+
+namespace engine {
+class Image;
+}
+
+// One guide step the panel asks the novice overlay to draw (NoviceControl.StartNovice).
+struct MainNoviceStep {
+  int index = 0;
+  int arrowStyle = 1;
+  int arrowPosition = -1;
+  std::function<void()> next;
+  base::Vec3 highlightAt;
+  float width = 0;
+  float height = 0;
+  base::Vec3 textAt;
+};
+
+class IMainProgression {
+ public:
+  virtual ~IMainProgression() = default;
+
+  // Sign-in steps counted today, at most 5 (SignInContral.GetTodayAutoMatic).
+  virtual std::string TodaySignSteps() { return "0"; }
+  // Test control: the sign-in day count + 1 (SignInContral.modifyDay).
+  virtual void ModifyDay() {}
+
+  // The guide's current step index (NoviceControl's).
+  virtual int NoviceStep() { return noviceStep; }
+  virtual void SetNoviceStep(int index) { noviceStep = index; }
+  virtual void StartNovice(const MainNoviceStep& /*step*/) {}
+  virtual void CloseNovice() {}
+
+  // Loads the avatar picture at `url` into the image (LoginManager.loadImage).
+  virtual void LoadAvatar(const std::string& /*url*/, engine::Image* /*target*/) {}
+
+ protected:
+  int noviceStep = 0;
+};

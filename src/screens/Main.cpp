@@ -1,0 +1,105 @@
+#include "screens/Main.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <thread>
+
+#include "analytics/DotManager.h"
+#include "base/BuildInfo.h"
+#include "base/DateTime.h"
+#include "data/ProfileManager.h"
+#include "engine/Engine.h"
+#include "engine/Preferences.h"
+#include "framework/LogUtils.h"
+#include "framework/PanelMgr.h"
+#include "net/client/NetWorkeTemp.h"
+#include "net/clock/TimeUtils.h"
+#include "screens/DialogNoNetwork.h"
+#include "screens/ScreensRegistry.h"
+
+extern char** environ;
+
+namespace {
+
+// The analytics facade turns on the services' automatic start and end events where the
+// build's analytics offer them; a facade without automatic tracking records nothing for it.
+template <class Dot>
+void AutoTrack(Dot& dot) {
+  if constexpr (requires { dot.autoTrack(); }) {
+    dot.autoTrack();
+  } else {
+    LogUtils::Log("DotManager", "autoTrack: no automatic tracking in this build");
+  }
+}
+
+// The desktop's handler for addresses. The address is one argument of xdg-open, never part
+// of a command line, so no character in it can run anything.
+void SpawnXdgOpen(std::string_view url) {
+  std::string address(url);
+  char program[] = "xdg-open";
+  char* argv[] = {program, address.data(), nullptr};
+  pid_t child = 0;
+  if (posix_spawnp(&child, program, nullptr, nullptr, argv, environ) != 0) {
+    LogUtils::LogWarn("OpenURL", "xdg-open could not be started");
+    return;
+  }
+  // Reaped off the main thread: a handler may stay until the page is closed.
+  std::thread([child] {
+    int status = 0;
+    waitpid(child, &status, 0);
+  }).detach();
+}
+
+}  // namespace
+
+void Main::Awake() {
+  SingletonMono<Main>::Awake();
+  // Written straight into the engine's store: analytics reads it as the app version.
+  engine::Preferences::Shared().SetString(kVersionKey, base::VersionName());
+  ScreensRegistry::RegisterAll();
+}
+
+void Main::Start() {
+  AutoTrack(*DotManager::Instance());
+  PanelMgr::Instance()->SwitchingPanel(PanelName::PanelLoading);
+  UpdateAsAndRdTime();
+  // The network watch starts with the game and shows the no-network notice while offline.
+  NetWorkeTemp::SetDialog(DialogNoNetwork::ForNetworkWatch());
+  NetWorkeTemp::Instance()->Init();
+}
+
+void Main::UpdateAsAndRdTime() {
+  auto* profile = ProfileManager::Instance();
+  const std::optional<std::string> quitText = profile->QuitTime();
+  if (!quitText || quitText->empty()) return;
+  const std::optional<base::DateTime> quit = base::DateTime::TryParse(*quitText);
+  if (!quit) {
+    // An unreadable quit time says nothing about the closed period: the boosts stay.
+    LogUtils::LogWarn("Main", "QuitTime unreadable: " + *quitText);
+    return;
+  }
+  const double elapsed = (TimeUtils::GetNowDateTime() - *quit).TotalSeconds();
+  if (elapsed >= static_cast<double>(profile->RevenueDoubleTime())) profile->ResetRevenueDoubleTime();
+  if (elapsed >= static_cast<double>(profile->AutomaticServiceTime())) profile->ResetAutomaticServiceTime();
+}
+
+void Main::GoMain() { PanelMgr::Instance()->SwitchingPanel(PanelName::PanelMain); }
+
+void Main::OnPermissionFlowDone() {
+  if (!HasInstance()) {
+    LogUtils::LogWarn("Main", "permission flow finished without an entry component");
+    return;
+  }
+  Instance()->GoMain();
+}
+
+void Main::OpenURL(std::string_view url) {
+  LogUtils::Log("OpenURL", url);
+  if (auto& opener = urlOpener()) {
+    opener(url);
+    return;
+  }
+  SpawnXdgOpen(url);
+}
