@@ -2,6 +2,8 @@
 // restarts, ordering, exact decimals, failures, and the day cache's reset.
 
 #include "IntegrationFixture.h"
+#include "data/ProfileManager.h"
+#include "data/records/WdNetData.h"
 #include "net/clock/TimeManager.h"
 
 namespace clienttest {
@@ -144,6 +146,26 @@ TEST_F(ClientServerTest, DayCacheComesBackEmptyAfterItsResetHour) {
   LoginAndLoad();
   EXPECT_FALSE(cache0Found);
   EXPECT_EQ(DataManager::Instance()->TodayCollectCount(), 20);
+}
+
+TEST_F(ClientServerTest, StartUpQueriesReachTheServerBeforeAndAfterLogin) {
+  StartEmbedded();
+  // Start-up asks for both payloads without waiting for the login.
+  CommHttpManager::Instance()->GetWithdrawConfig("withdraw");
+  CommHttpManager::Instance()->GetConfig("config");
+  ASSERT_TRUE(PumpUntil([] { return !WdNetData::MInstance()->mWdConfig.money_level.empty(); }));
+  ASSERT_TRUE(PumpUntil([] { return ProfileManager::Instance()->HasKey(ProfileManager::KEY_CONFIG); }));
+  EXPECT_EQ(WdNetData::MInstance()->mWdConfig.money_level.front().money.ToString(), "0.30");
+  EXPECT_EQ(DataManager::Instance()->GetConfig().paidui_number, 10);
+  // A record of a fresh account shows the received tiers without sending them.
+  LoginAndLoad();
+  EXPECT_EQ(DataManager::Instance()->WdConfig(), WdNetData::MInstance()->mWdConfig);
+  EXPECT_FALSE(UserNetData::Instance()->SavePending());
+
+  std::optional<base::DateTime> serverTime;
+  CommHttpManager::Instance()->GetServerDate([&](base::DateTime t) { serverTime = t; });
+  ASSERT_TRUE(PumpUntil([&] { return serverTime.has_value(); }));
+  EXPECT_EQ(*serverTime, base::DateTime(2025, 12, 23, 10, 0, 0));  // the server's manual clock
 }
 
 }  // namespace
