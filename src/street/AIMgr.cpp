@@ -181,6 +181,10 @@ std::string AIMgr::GetWaitName() const {
   return "Wait" + std::to_string(length + 1);
 }
 
+void AIMgr::AddWaitName(Customer* customer) { Customers.emplace_back(customer); }
+
+void AIMgr::AddWaitShop(Customer* customer) { mWaitShopList.emplace_back(customer); }
+
 Customer* AIMgr::GetWait() {
   while (!Customers.empty()) {
     Customer* head = Customers.front().Get();

@@ -57,12 +57,12 @@ class AIMgr : public Common::Singleton<AIMgr> {
   Customer* AddCustomer(CustomerType type, engine::Node* position);
 
   std::string GetWaitName() const;
-  void AddWaitName(Customer* customer) { Customers.emplace_back(customer); }
+  void AddWaitName(Customer* customer);
   Customer* GetWait();
   bool IsWait() const { return !Customers.empty(); }
   bool IsAutoStop() const;
   bool IsWaitShop() const;
-  void AddWaitShop(Customer* customer) { mWaitShopList.emplace_back(customer); }
+  void AddWaitShop(Customer* customer);
   Customer* GetWaitShop();
   void Remove(Customer* customer);
   int32_t GetScreenCustomerNum() const { return static_cast<int32_t>(mNormalCustomers.size()); }
