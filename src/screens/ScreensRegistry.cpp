@@ -6,14 +6,19 @@
 #include "screens/DialogNoNetwork.h"
 #include "screens/DialogSettings.h"
 #include "screens/PanelLoading.h"
+#include "screens/PanelMain.h"
+#include "street/StreetComponents.h"
 
 void ScreensRegistry::RegisterAll() {
   // The components the skins name ({"type": "TweenScale", ...}).
   FrameworkComponents::Register();
   ViewRegistry::RegisterComponents();
+  // The main panel's reward flights are copies of the street's piles and hearts.
+  StreetComponents::Register();
 
   // One line per screen class; the class name is the panel or dialog name.
   ViewRegistry::RegisterPanel<PanelLoading>();
+  ViewRegistry::RegisterPanel<PanelMain>();
   ViewRegistry::RegisterDialog<DialogSettings>();
   ViewRegistry::RegisterDialog<DialogLoading>();
   ViewRegistry::RegisterDialog<DialogNoNetwork>();
