@@ -37,6 +37,19 @@ Reply Claim(IntegrationFixture& fixture, const char* amount, std::function<bool(
   return *reply;
 }
 
+TEST_F(ClientServerTest, EmbeddedServerStartsOnlyWithoutAConfiguredUrl) {
+  auto started = EmbeddedServer::StartIfNeeded(folder);
+  ASSERT_TRUE(started);
+  EXPECT_EQ(Config::Instance()->ApiBaseUrl(), "http://127.0.0.1:" + std::to_string(started->port()) + "/api/");
+  EXPECT_TRUE(std::filesystem::exists(folder / Config::Instance()->settings().embeddedDatabaseFile));
+  started.reset();
+  EXPECT_EQ(Config::Instance()->ApiBaseUrl(), "");
+
+  UseSettings([](nlohmann::json& json) { json["release_api_base_url"] = "http://game.example/api/"; });
+  EXPECT_FALSE(EmbeddedServer::StartIfNeeded(folder));
+  EXPECT_EQ(Config::Instance()->ApiBaseUrl(), "http://game.example/api/");
+}
+
 TEST_F(ClientServerTest, FirstLoginRegistersAndInstallsDefaultRecords) {
   StartEmbedded();
   const auto login = LoginAndLoad();

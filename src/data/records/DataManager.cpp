@@ -42,6 +42,10 @@ size_t GroupSize(const auto* group) { return group ? group->size() : 0; }
 
 }  // namespace
 
+const DataManager::Counter DataManager::kShopCounter{"UpgradeShopCount", &UserNetInfo::UpgradeShopCount};
+const DataManager::Counter DataManager::kStaffCounter{"UpgradeStaffCount", &UserNetInfo::UpgradeStaffCount};
+const DataManager::Counter DataManager::kDishesCounter{"UpgradeDishesCount", &UserNetInfo::UpgradeDishesCount};
+
 // ---- special reads -------------------------------------------------------------------------
 
 int32_t DataManager::StreetLevel() {
@@ -156,19 +160,14 @@ void DataManager::SetCurMoney(const base::Decimal& value) {
 
 // ---- unlock and upgrade ------------------------------------------------------------------------
 
-void DataManager::AddToCounter(const char* counter) {
+void DataManager::AddToCounter(const Counter* counter) {
   if (!counter) return;
-  auto& record = UserNetData::Instance()->userNetInfo();
-  int32_t current = 0;
-  const std::string_view name(counter);
-  if (name == "UpgradeShopCount") current = record.UpgradeShopCount;
-  if (name == "UpgradeStaffCount") current = record.UpgradeStaffCount;
-  if (name == "UpgradeDishesCount") current = record.UpgradeDishesCount;
-  UserNetData::Instance()->SaveUserInfo(name, current + 1);
+  const int32_t current = UserNetData::Instance()->userNetInfo().*(counter->field);
+  UserNetData::Instance()->SaveUserInfo(counter->name, current + 1);
 }
 
 std::vector<int32_t> DataManager::Unlock(std::vector<int32_t> levels, int type, const char* listField,
-                                         const char* counter) {
+                                         const Counter* counter) {
   if (!InList(levels, type)) return levels;
   levels[static_cast<size_t>(type - 1)] = 1;
   UserNetData::Instance()->SaveUserInfo(listField, levels);
@@ -177,7 +176,7 @@ std::vector<int32_t> DataManager::Unlock(std::vector<int32_t> levels, int type, 
 }
 
 bool DataManager::Upgrade(std::vector<int32_t> levels, int type, size_t maxLevel, const char* listField,
-                          const char* counter) {
+                          const Counter* counter) {
   if (!InList(levels, type)) return false;
   int32_t& level = levels[static_cast<size_t>(type - 1)];
   if (level < 0 || static_cast<size_t>(level) >= maxLevel) return false;
@@ -187,16 +186,16 @@ bool DataManager::Upgrade(std::vector<int32_t> levels, int type, size_t maxLevel
   return true;
 }
 
-std::vector<int32_t> DataManager::UnlockShop(int type) { return Unlock(ShopList(), type, "ShopList", "UpgradeShopCount"); }
+std::vector<int32_t> DataManager::UnlockShop(int type) { return Unlock(ShopList(), type, "ShopList", &kShopCounter); }
 bool DataManager::UpgradeShop(int type) {
-  return Upgrade(ShopList(), type, GroupSize(ShopTableMgr::Instance()->GetSList(type)), "ShopList", "UpgradeShopCount");
+  return Upgrade(ShopList(), type, GroupSize(ShopTableMgr::Instance()->GetSList(type)), "ShopList", &kShopCounter);
 }
 std::vector<int32_t> DataManager::UnlockStaff(int type) {
-  return Unlock(StaffList(), type, "StaffList", "UpgradeStaffCount");
+  return Unlock(StaffList(), type, "StaffList", &kStaffCounter);
 }
 bool DataManager::UpgradeStaff(int type) {
   return Upgrade(StaffList(), type, GroupSize(StaffTableMgr::Instance()->GetSList(type)), "StaffList",
-                 "UpgradeStaffCount");
+                 &kStaffCounter);
 }
 std::vector<int32_t> DataManager::UnlockAdornment(int type) {
   return Unlock(AdornmentList(), type, "AdornmentList", nullptr);
@@ -206,10 +205,10 @@ bool DataManager::UpgradeAdornment(int type) {
                  nullptr);
 }
 std::vector<int32_t> DataManager::UnlockDishes(int type) {
-  return Unlock(DishesList(), type, "DishesList", "UpgradeDishesCount");
+  return Unlock(DishesList(), type, "DishesList", &kDishesCounter);
 }
 bool DataManager::UpgradeDishes(int type) {
-  return Upgrade(DishesList(), type, kMaxDishLevel, "DishesList", "UpgradeDishesCount");
+  return Upgrade(DishesList(), type, kMaxDishLevel, "DishesList", &kDishesCounter);
 }
 
 bool DataManager::UpgradeStreet() {

@@ -167,10 +167,18 @@ class DataManager : public Common::Singleton<DataManager> {
   base::DateTime LastTime() { return UserNetData::Instance()->userNetInfo().LastTime; }
   void SetLastTime(base::DateTime value) { UserNetData::Instance()->SaveUserInfo("LastTime", value); }
 
-  // Unlock / upgrade on one level list; `counter` names the main-record counter to raise.
-  std::vector<int32_t> Unlock(std::vector<int32_t> levels, int type, const char* listField, const char* counter);
-  bool Upgrade(std::vector<int32_t> levels, int type, size_t maxLevel, const char* listField, const char* counter);
-  void AddToCounter(const char* counter);
+  // A main-record counter raised by unlocks and upgrades.
+  struct Counter {
+    const char* name;
+    int32_t UserNetInfo::*field;
+  };
+  static const Counter kShopCounter;
+  static const Counter kStaffCounter;
+  static const Counter kDishesCounter;
+  // Unlock / upgrade on one level list, then raise `counter` (when there is one).
+  std::vector<int32_t> Unlock(std::vector<int32_t> levels, int type, const char* listField, const Counter* counter);
+  bool Upgrade(std::vector<int32_t> levels, int type, size_t maxLevel, const char* listField, const Counter* counter);
+  static void AddToCounter(const Counter* counter);
 
   bool isFirstLogin = false;
   base::DateTime mGetLastTime = base::DateTime::MinValue();

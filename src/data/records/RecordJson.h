@@ -1,10 +1,10 @@
 #pragma once
-// JSON form of the server-synced records. Calls are qualified (records::) so that the wire
-// library's overloads, found by argument lookup for wire types, never compete.
-// A record lists its fields once, in wire order, in
+// JSON form of the server-synced records. A record lists its fields once, in wire order, in
 // `static void Map(self, visitor)`, like the wire messages; this mapping adds the record
 // field types: date-times as "MM/dd/yyyy HH:mm:ss" texts, fixed arrays, enumerations as
-// integers, the ordered stall-state map and absent (optional) lists.
+// integers, the ordered stall-state map and absent (optional) lists. Calls inside are
+// qualified (records::) so the wire library's overloads, found by argument lookup for wire
+// types, never compete.
 //
 // Reading is per field: a field whose value has the wrong type keeps its default and is
 // reported, so one damaged field never costs the rest of the player's progress.

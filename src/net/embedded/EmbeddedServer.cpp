@@ -24,6 +24,13 @@ bool EmbeddedServer::Needed() {
   return configured.empty();
 }
 
+std::unique_ptr<EmbeddedServer> EmbeddedServer::StartIfNeeded(const std::filesystem::path& userDataFolder) {
+  if (!Needed()) return nullptr;
+  auto embedded = std::make_unique<EmbeddedServer>(FromSettings(Config::Instance()->settings(), userDataFolder));
+  embedded->Start();
+  return embedded;
+}
+
 void EmbeddedServer::Start() {
   if (mServer) return;
   server::ServerConfig config = server::ServerConfig::Load(mOptions.serverConfig.string());

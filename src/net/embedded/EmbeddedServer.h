@@ -32,6 +32,9 @@ class EmbeddedServer {
   static Options FromSettings(const ClientSettings& settings, const std::filesystem::path& userDataFolder);
   // True when the selected server has no configured API base URL.
   static bool Needed();
+  // Start-up: a started embedded server when Needed(), else none (the configured server is
+  // used). Throws like Start.
+  static std::unique_ptr<EmbeddedServer> StartIfNeeded(const std::filesystem::path& userDataFolder);
 
   // Binds, serves and points Config at the server. Throws when the settings or the store
   // cannot be opened.
