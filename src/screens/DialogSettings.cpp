@@ -56,7 +56,13 @@ void DialogSettings::InitData() {
   SetToggle();
 }
 
-void DialogSettings::SetToggle() { ShowMarks(ProfileManager::Instance()->IsSetting()); }
+void DialogSettings::SetToggle() {
+  const bool musicOn = ProfileManager::Instance()->IsSetting();
+  // The switch starts where the preference is: left at its skin state, a tap on a switch
+  // that shows "off" would turn it off again and nothing would change for the player.
+  if (m_MusicToggle) m_MusicToggle->SetIsOnWithoutNotify(musicOn);
+  ShowMarks(musicOn);
+}
 
 void DialogSettings::ShowMarks(bool musicOn) {
   if (m_NormalBg) m_NormalBg->SetActive(!musicOn);

@@ -1,8 +1,8 @@
 #pragma once
 // The settings dialog, opened from the main panel: the music switch, the user agreement and
 // privacy policy pages, a mail to support and the account reset (behind a confirmation).
-// The switch control keeps the state it has in the skin; its two marks follow the player's
-// music preference "IsSetting", read anew on every opening.
+// The switch and its two marks follow the player's music preference "IsSetting", read anew
+// on every opening.
 
 #include <string>
 
