@@ -132,6 +132,30 @@ TEST_F(MainPanelTest, SolicitTapSpendsAUseOrOpensTheDialogWithNone) {
   }
 }
 
+TEST_F(MainPanelTest, TheSolicitHintFollowsTheCustomersOnScreenWithOneTimer) {
+  DataManager::Instance()->SaveConfig(R"({"guide_min_manNum":3})");
+  UserNetData::Instance()->userCache0().TodayCollectCount = 2;
+  ProfileManager::Instance()->SetSolicitCustomerNum(15);
+  PanelMain* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  const size_t timers = engine->timers().ActiveCount();
+  // Each customer who leaves asks for the hint again.
+  for (int leaving = 0; leaving < 3; ++leaving) panel->GuideSolicitCustomer();
+  EXPECT_EQ(engine->timers().ActiveCount(), timers) << "the hint keeps one timer";
+
+  street->onScreen = 3;
+  engine->RunFor(30.5);
+  EXPECT_TRUE(Shown(panel->m_ScHandObj));
+  street->onScreen = 4;
+  engine->RunFor(30);
+  EXPECT_FALSE(Shown(panel->m_ScHandObj));
+  street->onScreen = 0;
+  panel->HideHandGuide();
+  engine->RunFor(60);
+  EXPECT_FALSE(Shown(panel->m_ScHandObj));
+  EXPECT_EQ(engine->timers().ActiveCount(), timers - 1);
+}
+
 TEST_F(MainPanelTest, IdleAdvertsFollowTheChanceAndRestartAfterAShownAdvert) {
   DataManager::Instance()->SaveConfig(R"({"guaji_inter":99})");
   PanelMain* panel = Open();
