@@ -13,9 +13,17 @@ class IMainPromotion {
 
   virtual ~IMainPromotion() = default;
 
-  // A rush is running (set by the panel from "MSG_PROMOTION").
+  // A rush is running (set by the panel from "MSG_PROMOTION"). The default opens a fresh
+  // 20 s pot when a rush starts, as the promotion's start does.
   virtual bool IsPromotioning() { return isPromotioning; }
-  virtual void SetPromotioning(bool on) { isPromotioning = on; }
+  virtual void SetPromotioning(bool on) {
+    isPromotioning = on;
+    if (!on) return;
+    isPromotionOpen = true;
+    reward = base::Decimal();
+    revenue = 0;
+    proTime = TIME_PROMOTION;
+  }
   // A pot is open, from its start until it is dismissed.
   virtual bool IsPromotionOpen() { return isPromotionOpen; }
   // Hearts needed for the next rush: 5 before the first, 20 afterwards.

@@ -249,6 +249,7 @@ void PanelMain::OnClick(engine::Node* node) {
     Track("doubleEarn_cilck");
   } else if (name == "Btn_Lk") {
     StartSolicitCustomer();
+    if (mNoviceSolicitBound) NoviceSolicitCustomer();
   } else if (name == "Btn_Shop") {
     Track("shopManage_click");
     MainDialogs::Open(DialogName::DialogStore);
@@ -570,6 +571,7 @@ void PanelMain::NoviceSolicitCustomer() {
     step.height = target->rect().sizeDelta.y;
   }
   step.textAt = {0, -1, 0};
+  mNoviceSolicitBound = false;
   progression.StartNovice(step);
   progression.SetNoviceStep(step.index + 1);
 }

@@ -149,6 +149,9 @@ class PanelMain : public PanelBase, public IMsgReceiver, public IMsgSender {
   void SetTime();
 
   // ---- guide steps
+  // The guide's solicit step: the next tap on the solicit button also runs
+  // NoviceSolicitCustomer, once.
+  void BindNoviceSolicitCustomer() { mNoviceSolicitBound = true; }
   void NoviceSolicitCustomer();
   void NoviceWithdraw();
 
@@ -179,4 +182,5 @@ class PanelMain : public PanelBase, public IMsgReceiver, public IMsgSender {
   static const std::vector<std::string>& EventNames();
 
   engine::Tween mStreetUpTween;
+  bool mNoviceSolicitBound = false;
 };

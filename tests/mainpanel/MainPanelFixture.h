@@ -37,14 +37,6 @@ struct FakeStreet : IMainStreet {
 };
 
 struct FakePromotion : IMainPromotion {
-  void SetPromotioning(bool on) override {
-    isPromotioning = on;
-    // What the promotion's start does: a fresh pot of 20 s.
-    if (on) {
-      isPromotionOpen = true;
-      proTime = TIME_PROMOTION;
-    }
-  }
   void SetReward(const base::Decimal& amount, int32_t id, int32_t type) override {
     IMainPromotion::SetReward(amount, id, type);
     ++rewards;

@@ -123,6 +123,42 @@ TEST_F(MainPanelTest, TheSpecialCustomerNoticeShowsSevenSecondsLater) {
   }
 }
 
+struct FakeProgression : IMainProgression {
+  void StartNovice(const MainNoviceStep& step) override { steps.push_back(step); }
+  void CloseNovice() override { ++closes; }
+  std::vector<MainNoviceStep> steps;
+  int closes = 0;
+};
+
+TEST_F(MainPanelTest, TheGuideSolicitStepRunsOnceAndLeadsToTheCashStep) {
+  auto progression = std::make_shared<FakeProgression>();
+  MainPanelHooks::Instance()->SetProgression(progression);
+  PanelMain* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  panel->BindNoviceSolicitCustomer();
+  panel->OnClick(PanelMain::Btn_Lk.Get());
+  panel->OnClick(PanelMain::Btn_Lk.Get());
+  ASSERT_EQ(progression->steps.size(), 1u) << "the binding is cancelled by its own step";
+  const MainNoviceStep first = progression->steps[0];
+  EXPECT_EQ(first.index, 0);
+  EXPECT_EQ(first.arrowStyle, 1);
+  EXPECT_EQ(first.arrowPosition, -1);
+  EXPECT_EQ(first.width, PanelMain::taskButton->rect().sizeDelta.x);
+  ASSERT_TRUE(first.next);
+  first.next();
+  ASSERT_EQ(progression->steps.size(), 2u);
+  const MainNoviceStep& second = progression->steps[1];
+  EXPECT_EQ(second.index, 1);
+  EXPECT_EQ(second.arrowStyle, 2);
+  EXPECT_EQ(second.arrowPosition, 1);
+  EXPECT_EQ(second.width, 286);
+  EXPECT_EQ(second.height, 69);
+  EXPECT_FLOAT_EQ(second.textAt.y, second.highlightAt.y - 2);
+  second.next();
+  EXPECT_EQ(progression->closes, 1);
+  EXPECT_EQ(progression->NoviceStep(), 2);
+}
+
 TEST_F(MainPanelTest, FloatingTextsRiseOverTheirPointAndGo) {
   PanelMain* panel = Open();
   ASSERT_NE(panel, nullptr);

@@ -3,6 +3,7 @@
 // idle adverts.
 
 #include "MainPanelFixture.h"
+#include "street/StreetHooks.h"
 
 namespace mainpaneltest {
 namespace {
@@ -73,7 +74,8 @@ TEST_F(MainPanelTest, RevenueDoubleSetsAndClearsTheFlag) {
   EXPECT_EQ(ProfileManager::Instance()->RevenueDoubleTime(), 600);
   EXPECT_TRUE(Shown(panel->m_RdCountdownTf));
   engine->RunFor(300.5);
-  panel->SetTime();
+  // The street saves the boosts through its panel slot when the app pauses.
+  StreetHooks::Instance()->Panel().SaveBoostTimes();
   EXPECT_EQ(ProfileManager::Instance()->RevenueDoubleTime(), 300);
   engine->RunFor(300);
   EXPECT_FALSE(ProfileManager::Instance()->IsRewardDouble());
