@@ -39,11 +39,27 @@ void Customer::BuildMachine() {
 
 void Customer::Update(float deltaTime) {
   Patrol::Update(deltaTime);
-  if (engine::StateMachine* sm = machine()) sm->Update(deltaTime);
+  engine::StateMachine* sm = machine();
+  if (!sm) return;
+  if (mStateWritten || !sm->currentState()) {
+    mStateWritten = false;
+    sm->Update(deltaTime);
+    return;
+  }
+  // No change waits: run the current state's update hook as the machine would, without its
+  // parameter lookup (this runs for every customer every frame).
+  switch (static_cast<CustomerState>(*sm->currentState())) {
+    case CustomerState::Wait: WaitUpdate(); break;
+    case CustomerState::GoShop: GoShopStateUpdate(); break;
+    case CustomerState::Exit: ExitUpdate(); break;
+    case CustomerState::WaitShop: WaitShopStateUpdate(); break;
+    default: break;
+  }
 }
 
 void Customer::ChangeCustomerState(CustomerState state) {
   mCustomerState = state;
+  mStateWritten = true;
   if (engine::StateMachine* sm = machine()) sm->SetInteger("State", static_cast<int>(state));
 }
 

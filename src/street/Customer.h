@@ -90,5 +90,6 @@ class Customer : public Patrol, public IMsgReceiver, public IMsgSender {
   void RemoveAndDestroy();
 
   engine::Handle<engine::StateMachine> machine_;
+  bool mStateWritten = true;  // a state change waits for the machine
   std::array<bool, 9> mHandled{};
 };

@@ -34,6 +34,7 @@ bool Patrol::DirectionForAngle(float degrees, AIState& out) {
 }
 
 void Patrol::Update(float) {
+  ForgetDone();  // the agent has just moved
   if (!IsMove) return;
   engine::NavAgent* nav = agent();
   if (!nav) return;
@@ -44,7 +45,7 @@ void Patrol::Update(float) {
   }
   if (targets.empty()) return;
   const double now = Now();
-  if (nav->reachedEndOfPath() && !nav->pathPending() && switchTime == kNone) switchTime = now + delay;
+  if (switchTime == kNone && IsDone()) switchTime = now + delay;
   if (now >= switchTime) {
     switchTime = kNone;
     TakeNext(true);
@@ -60,12 +61,14 @@ void Patrol::TakeNext(bool search) {
   if (targets.empty()) return;
   CurrentTar = targets.front();
   targets.pop_front();
+  ForgetDone();
   agent()->SetDestination(CurrentTar->position());
   if (search) agent()->RequestPath();
 }
 
 void Patrol::ResetPoint(engine::Node* point) {
   targets.clear();
+  ForgetDone();
   if (!point || !agent()) return;
   CurrentTar = point;
   agent()->SetDestination(point->position());
@@ -73,8 +76,13 @@ void Patrol::ResetPoint(engine::Node* point) {
 }
 
 bool Patrol::IsDone() const {
-  engine::NavAgent* nav = agent();
-  return nav && nav->reachedEndOfPath() && !nav->pathPending();
+  const int64_t step = engine::Engine::Current().stepCount();
+  if (step != doneStep_) {
+    engine::NavAgent* nav = agent();
+    done_ = nav && nav->reachedEndOfPath() && !nav->pathPending();
+    doneStep_ = step;
+  }
+  return done_;
 }
 
 void Patrol::SetSpeed(float speed) {
@@ -97,4 +105,5 @@ void Patrol::SetOrder(int order) {
 
 void Patrol::SetIsStopped(bool stopped) {
   if (engine::NavAgent* nav = agent()) nav->isStopped = stopped;
+  ForgetDone();
 }

@@ -56,6 +56,12 @@ class Patrol : public engine::ComponentOf<Patrol> {
 
  private:
   void TakeNext(bool search);
+  void ForgetDone() { doneStep_ = -1; }
+
+  // IsDone is asked several times a frame (walker, state checks); the agent moves once a
+  // frame, before them, so the answer is kept for the frame until a new destination is set.
+  mutable int64_t doneStep_ = -1;
+  mutable bool done_ = false;
 
   engine::Handle<engine::NavAgent> agent_;
   engine::Handle<engine::SkeletonAnimation> skeleton_;

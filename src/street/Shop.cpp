@@ -34,9 +34,10 @@ void Shop::AttachBubble() {
   tip->SetLocalPosition({0, 0, 0});
   Toast = tip->FindChild("Toast");
   if (engine::Node* message = tip->Find("Toast/Message")) Message = message->GetComponent<engine::Text>();
-  // The stall's bubble speaks only; the order parts belong to customers.
+  // The stall's bubble only speaks: the order parts of the shared bubble template are left
+  // out, so the frame walk does not visit them on every stall.
   for (const char* part : {"Tip", "WaitIcon", "ExitIcon"})
-    if (engine::Node* n = tip->FindChild(part)) n->SetActive(false);
+    if (engine::Node* n = tip->FindChild(part)) engine::Engine::Current().scene().DestroyImmediate(n);
   if (Toast) Toast->SetActive(false);
 }
 
