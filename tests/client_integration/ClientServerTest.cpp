@@ -66,20 +66,33 @@ TEST_F(ClientServerTest, FirstLoginRegistersAndInstallsDefaultRecords) {
 }
 
 TEST_F(ClientServerTest, GoldSurvivesARestartOfClientAndServer) {
-  StartEmbedded();
-  const auto first = LoginAndLoad();
-  DataManager::Instance()->SetGold(1234);
-  DataManager::Instance()->ShopList();
-  WaitSaved();
+  struct Kind {
+    const char* name;
+    std::function<void()> start, stop;
+  };
+  const std::vector<Kind> kinds = {
+      {"embedded", [this] { StartEmbedded(); }, [this] { StopEmbedded(); }},
+      {"process", [this] { StartProcess(); }, [this] { StopProcess(); }},
+  };
+  int64_t gold = 1000;
+  for (const auto& kind : kinds) {
+    kind.start();
+    const auto first = LoginAndLoad();
+    DataManager::Instance()->SetGold(++gold);
+    DataManager::Instance()->ShopList();
+    WaitSaved();
 
-  RestartClient();
-  StopEmbedded();
-  StartEmbedded();
-  const auto second = LoginAndLoad();
-  EXPECT_EQ(second.ID, first.ID);
-  EXPECT_TRUE(infoFound);
-  EXPECT_EQ(DataManager::Instance()->Gold(), 1234);
-  EXPECT_EQ(DataManager::Instance()->ShopList(), (std::vector<int32_t>{1, 0, 0, 0, 0}));
+    RestartClient();
+    kind.stop();
+    kind.start();
+    const auto second = LoginAndLoad();
+    EXPECT_EQ(second.ID, first.ID) << kind.name;
+    EXPECT_TRUE(infoFound) << kind.name;
+    EXPECT_EQ(DataManager::Instance()->Gold(), gold) << kind.name;
+    EXPECT_EQ(DataManager::Instance()->ShopList(), (std::vector<int32_t>{1, 0, 0, 0, 0})) << kind.name;
+    kind.stop();
+    RestartClient();
+  }
 }
 
 TEST_F(ClientServerTest, QuickChangesArriveInOrderAndTheLastWins) {
