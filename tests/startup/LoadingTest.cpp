@@ -212,5 +212,12 @@ TEST_F(LoadingTest, AgreementLinksOpenTheConfiguredPages) {
   EXPECT_TRUE(PromptShown());  // the links leave the prompt up
 }
 
+TEST_F(LoadingTest, TheBuildsOwnStartBuildsTheStreetFromTheMainRecord) {
+  PanelLoading::SetHooks(nullptr);
+  StartGame();
+  ASSERT_TRUE(PumpUntil([this] { return PromptShown(); }));
+  EXPECT_NE(engine->scene().FindNode("Games"), nullptr);
+}
+
 }  // namespace
 }  // namespace startuptest
