@@ -6,6 +6,8 @@
 #include "engine/UiComponents.h"
 #include "framework/TipsView.h"
 #include "render/FontLocator.h"
+#include "render/SdlPainter.h"
+#include "render/SurfacePainter.h"
 
 namespace render {
 namespace {
@@ -31,43 +33,27 @@ Placed Place(const UiItem& item, const CanvasViewport& vp) {
   return p;
 }
 
-void Copy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, float angle, SDL_FPoint pivot,
-          SDL_RendererFlip flip) {
-  if (angle == 0 && flip == SDL_FLIP_NONE) {
-    SDL_RenderCopyF(r, t, src, &dst);
-    return;
-  }
-  SDL_FPoint centre{pivot.x - dst.x, pivot.y - dst.y};
-  SDL_RenderCopyExF(r, t, src, &dst, -angle, &centre, flip);
-}
-
-void Tint(SDL_Texture* t, base::Color c, float alpha) {
-  SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
-  SDL_SetTextureAlphaMod(t, Byte(c.a * alpha));
-}
+SDL_Color ToSdl(base::Color c, float alpha) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a * alpha)}; }
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* sdl) : Renderer(sdl, Options{}) {}
+Renderer::Renderer(SDL_Renderer* sdl, Options options) : Renderer(std::make_unique<SdlPainter>(sdl), std::move(options)) {}
 
-Renderer::Renderer(SDL_Renderer* sdl, Options options) : sdl_(sdl), options_(std::move(options)), sprites_(sdl) {
+Renderer::Renderer(SDL_Surface* target, Options options)
+    : Renderer(std::make_unique<SurfacePainter>(target), std::move(options)) {}
+
+Renderer::Renderer(std::unique_ptr<Painter> painter, Options options)
+    : painter_(std::move(painter)), options_(std::move(options)) {
   text_ = std::make_unique<TextRenderer>(options_.fontFile.empty() ? FontLocator::Find() : options_.fontFile);
-  if (SDL_Surface* one = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888)) {
-    SDL_FillRect(one, nullptr, SDL_MapRGBA(one->format, 255, 255, 255, 255));
-    white_ = SDL_CreateTextureFromSurface(sdl_, one);
-    SDL_FreeSurface(one);
-    if (white_) SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
-  }
 }
 
 Renderer::~Renderer() {
   if (measureInstalled_) TipsView::SetTextMeasure(nullptr);
-  if (white_) SDL_DestroyTexture(white_);
 }
 
 void Renderer::Layout(engine::Scene& scene) {
   int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) {
+  if (!painter_->OutputSize(w, h) || w <= 0 || h <= 0) {
     w = static_cast<int>(CanvasViewport::kReferenceWidth);
     h = static_cast<int>(CanvasViewport::kReferenceHeight);
   }
@@ -79,19 +65,15 @@ void Renderer::Layout(engine::Scene& scene) {
 
 void Renderer::Draw(engine::Scene& scene) {
   Layout(scene);
-  SDL_RenderSetClipRect(sdl_, nullptr);
-  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-  SDL_RenderClear(sdl_);
+  painter_->Clear();
   const SDL_Rect clip{viewport_.pixelX(), viewport_.pixelY(), viewport_.pixelWidth(), viewport_.pixelHeight()};
-  SDL_RenderSetClipRect(sdl_, &clip);
+  painter_->SetClip(&clip);
   const base::Color bg = options_.background;
-  SDL_SetRenderDrawColor(sdl_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-  SDL_RenderFillRect(sdl_, &clip);
-  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  if (bg.r > 0 || bg.g > 0 || bg.b > 0) painter_->Fill(SDL_FRect{float(clip.x), float(clip.y), float(clip.w), float(clip.h)},
+                                                       ToSdl({bg.r, bg.g, bg.b, 1}, 1), 0, {});
   DrawStreet();
   DrawUi();
-  SDL_RenderSetClipRect(sdl_, nullptr);
+  painter_->SetClip(nullptr);
   text_->EndFrame();
 }
 
@@ -100,11 +82,11 @@ void Renderer::DrawStreet() {
   for (const WorldItem& item : street_.items()) {
     const engine::SpriteRenderer* s = item.sprite;
     if (!s) continue;
-    const SpriteTexture t = sprites_.Get(s->sprite.get(), s->spritePath);
+    Picture* t = sprites_.Get(s->sprite.get(), s->spritePath);
     base::Vec2 size = StreetView::SpriteWorldSize(*s);
-    if (!s->sprite && t.texture && s->pixelsPerUnit > 0)
-      size = {static_cast<float>(t.width) / s->pixelsPerUnit, static_cast<float>(t.height) / s->pixelsPerUnit};
-    if (!t.texture && !s->sprite) continue;  // nothing to show
+    if (!s->sprite && t && s->pixelsPerUnit > 0)
+      size = {static_cast<float>(t->width()) / s->pixelsPerUnit, static_cast<float>(t->height()) / s->pixelsPerUnit};
+    if (!t && !s->sprite) continue;  // nothing to show
     const base::Vec3 scale = item.node->lossyScale();
     const float w = std::abs(size.x * scale.x) * ppu, h = std::abs(size.y * scale.y) * ppu;
     const base::Vec2 c = street_.WorldToPixel(item.node->position());
@@ -112,9 +94,8 @@ void Renderer::DrawStreet() {
     const float angle = item.node->eulerAngles().z;
     const bool flipX = s->flipX != (scale.x < 0);
     const auto flip = static_cast<SDL_RendererFlip>((flipX ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0));
-    if (t.texture) {
-      Tint(t.texture, s->color, 1);
-      Copy(sdl_, t.texture, nullptr, dst, angle, {c.x, c.y}, flip);
+    if (t) {
+      painter_->Draw(*t, nullptr, dst, ToSdl(s->color, 1), -angle, {c.x, c.y}, flip);
     } else {
       FillRect(dst, s->color, 1, angle, {c.x, c.y});
     }
@@ -127,13 +108,8 @@ void Renderer::DrawUi() {
 }
 
 void Renderer::FillRect(const SDL_FRect& rect, base::Color color, float alpha, float angle, SDL_FPoint pivot) {
-  if (angle == 0) {
-    SDL_SetRenderDrawColor(sdl_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a * alpha));
-    SDL_RenderFillRectF(sdl_, &rect);
-  } else if (white_) {
-    Tint(white_, color, alpha);
-    Copy(sdl_, white_, nullptr, rect, angle, pivot, SDL_FLIP_NONE);
-  }
+  // Canvas angles turn counter-clockwise, the painter's clockwise.
+  painter_->Fill(rect, ToSdl(color, alpha), -angle, pivot);
 }
 
 void Renderer::DrawItem(const UiItem& item) {
@@ -144,8 +120,8 @@ void Renderer::DrawItem(const UiItem& item) {
       const auto* image = static_cast<const engine::Image*>(item.component);
       if (item.fill <= 0) return;
       SDL_FRect dst = p.rect;
-      const SpriteTexture t = sprites_.Get(image->sprite.get(), image->spritePath);
-      if (!t.texture) {
+      Picture* t = sprites_.Get(image->sprite.get(), image->spritePath);
+      if (!t) {
         // No picture: a plain rectangle in the tint (masks, bars); a missing file draws nothing.
         if (image->sprite || image->spritePath.empty()) {
           dst.w *= item.fill;
@@ -153,23 +129,22 @@ void Renderer::DrawItem(const UiItem& item) {
         }
         return;
       }
-      if (image->preserveAspect && t.width > 0 && t.height > 0) {
-        const float fit = std::min(dst.w / t.width, dst.h / t.height);
-        const float w = t.width * fit, h = t.height * fit;
+      if (image->preserveAspect) {
+        const float fit = std::min(dst.w / t->width(), dst.h / t->height());
+        const float w = t->width() * fit, h = t->height() * fit;
         dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
       }
-      SDL_Rect src{0, 0, t.width, t.height};
+      SDL_Rect src{0, 0, t->width(), t->height()};
       if (item.fill < 1) {
-        src.w = std::max(1, static_cast<int>(std::lround(t.width * item.fill)));
+        src.w = std::max(1, static_cast<int>(std::lround(t->width() * item.fill)));
         dst.w *= item.fill;
       }
-      Tint(t.texture, image->color, item.alpha);
-      Copy(sdl_, t.texture, &src, dst, angle, p.pivot, p.flip);
+      painter_->Draw(*t, &src, dst, ToSdl(image->color, item.alpha), -angle, p.pivot, p.flip);
       return;
     }
     case UiItemKind::Text: {
       const auto* text = static_cast<const engine::Text*>(item.component);
-      text_->Draw(sdl_, *text, {p.rect.x, p.rect.y, p.rect.w, p.rect.h}, viewport_.scale() * std::abs(item.transform.scale.y),
+      text_->Draw(*painter_, *text, {p.rect.x, p.rect.y, p.rect.w, p.rect.h}, viewport_.scale() * std::abs(item.transform.scale.y),
                   item.alpha, angle, p.pivot);
       return;
     }
@@ -193,13 +168,13 @@ void Renderer::DrawItem(const UiItem& item) {
     }
     case UiItemKind::Sprite: {
       const auto* s = static_cast<const engine::SpriteRenderer*>(item.component);
-      const SpriteTexture t = sprites_.Get(s->sprite.get(), s->spritePath);
-      if (!t.texture) return;
-      const float w = t.width * std::abs(item.transform.scale.x) * viewport_.scale();
-      const float h = t.height * std::abs(item.transform.scale.y) * viewport_.scale();
+      Picture* t = sprites_.Get(s->sprite.get(), s->spritePath);
+      if (!t) return;
+      const float w = t->width() * std::abs(item.transform.scale.x) * viewport_.scale();
+      const float h = t->height() * std::abs(item.transform.scale.y) * viewport_.scale();
       const SDL_FRect dst{p.pivot.x - w / 2, p.pivot.y - h / 2, w, h};
-      Tint(t.texture, s->color, item.alpha);
-      Copy(sdl_, t.texture, nullptr, dst, angle, p.pivot, s->flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+      painter_->Draw(*t, nullptr, dst, ToSdl(s->color, item.alpha), -angle, p.pivot,
+                     s->flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
       return;
     }
     case UiItemKind::HitArea:

@@ -4,7 +4,8 @@
 // The frame fills the output with black, then, inside the letter-boxed canvas area (see
 // CanvasViewport), the background colour, the street through the camera (StreetView) and
 // the UI under the root UI node "Canvas" (UiDrawList) on top. Nothing is drawn outside the
-// canvas area. Pictures come from SpriteCache, texts from TextRenderer.
+// canvas area. Pictures come from SpriteCache, texts from TextRenderer. It paints through an
+// SDL_Renderer (the window) or straight into a surface (off-screen frames), see Painter.
 //
 // The renderer also answers "what is under this pixel" for the pointer (UI first, then the
 // street) and measures texts for the game: InstallTextMeasure() makes TipsView measure with
@@ -20,6 +21,7 @@
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "render/CanvasViewport.h"
+#include "render/Painter.h"
 #include "render/SpriteCache.h"
 #include "render/StreetView.h"
 #include "render/TextRenderer.h"
@@ -27,20 +29,23 @@
 
 namespace render {
 
+struct RendererOptions {
+  std::filesystem::path fontFile;  // empty: FontLocator::Find()
+  base::Color background = base::Color::Black();
+};
+
 class Renderer {
  public:
-  struct Options {
-    std::filesystem::path fontFile;  // empty: FontLocator::Find()
-    base::Color background = base::Color::Black();
-  };
+  using Options = RendererOptions;
 
-  explicit Renderer(SDL_Renderer* sdl);
-  Renderer(SDL_Renderer* sdl, Options options);
+  explicit Renderer(SDL_Renderer* sdl, Options options = {});
+  // Paints into an ARGB8888 surface the renderer does not own.
+  explicit Renderer(SDL_Surface* target, Options options = {});
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
   ~Renderer();
 
-  // Draws the scene into the renderer's current target; the caller presents it.
+  // Draws the scene into the output; the caller presents it.
   void Draw(engine::Scene& scene);
   // Rebuilds the canvas area and the draw lists without drawing (hit tests use them).
   void Layout(engine::Scene& scene);
@@ -58,7 +63,7 @@ class Renderer {
   float MeasureText(std::string_view text, int fontSize, bool bold = false);
   void InstallTextMeasure();
 
-  SDL_Renderer* sdl() const { return sdl_; }
+  Painter& painter() { return *painter_; }
   const CanvasViewport& viewport() const { return viewport_; }
   const UiDrawList& ui() const { return ui_; }
   const StreetView& street() const { return street_; }
@@ -69,14 +74,14 @@ class Renderer {
   void DrawStreet();
   void DrawUi();
   void DrawItem(const UiItem& item);
+  Renderer(std::unique_ptr<Painter> painter, Options options);
   void FillRect(const SDL_FRect& rect, base::Color color, float alpha, float angle, SDL_FPoint pivot);
 
-  SDL_Renderer* sdl_;
+  std::unique_ptr<Painter> painter_;
   Options options_;
   CanvasViewport viewport_;
   SpriteCache sprites_;
   std::unique_ptr<TextRenderer> text_;
-  SDL_Texture* white_ = nullptr;
   UiDrawList ui_;
   StreetView street_;
   bool measureInstalled_ = false;

@@ -9,7 +9,7 @@ namespace render {
 namespace {
 
 constexpr uint64_t kKeepFrames = 120;
-constexpr size_t kMaxTextures = 1024;
+constexpr size_t kMaxPictures = 1024;
 
 // Decodes one UTF-8 character at `i` and moves past it; malformed bytes decode as U+FFFD.
 char32_t NextCodepoint(std::string_view s, size_t& i) {
@@ -39,7 +39,7 @@ SDL_Color ToSdl(base::Color c) {
   return {base::Color::ToByte(c.r), base::Color::ToByte(c.g), base::Color::ToByte(c.b), base::Color::ToByte(c.a)};
 }
 
-// The label's own colour is drawn opaque; its alpha is applied when the texture is drawn.
+// The label's own colour is drawn opaque; its alpha is applied when the picture is drawn.
 base::Color Opaque(base::Color c) { return {c.r, c.g, c.b, 1}; }
 
 uint32_t Pack(SDL_Color c) { return (uint32_t(c.r) << 24) | (uint32_t(c.g) << 16) | (uint32_t(c.b) << 8) | c.a; }
@@ -55,7 +55,6 @@ TextRenderer::TextRenderer(std::filesystem::path fontFile) : fontFile_(std::move
 }
 
 TextRenderer::~TextRenderer() {
-  for (auto& [key, cached] : textures_) SDL_DestroyTexture(cached.texture);
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
 }
 
@@ -205,7 +204,7 @@ TextRenderer::Layout TextRenderer::LayOut(const engine::Text& label, int pixelSi
   return layout;
 }
 
-SDL_Texture* TextRenderer::Render(SDL_Renderer* renderer, const Layout& layout) {
+SDL_Surface* TextRenderer::Render(const Layout& layout) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return nullptr;
   SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 0));
@@ -219,49 +218,44 @@ SDL_Texture* TextRenderer::Render(SDL_Renderer* renderer, const Layout& layout) 
     SDL_BlitSurface(glyphs, nullptr, surface, &at);
     SDL_FreeSurface(glyphs);
   }
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-  SDL_FreeSurface(surface);
-  if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  return texture;
+  return surface;
 }
 
-void TextRenderer::Draw(SDL_Renderer* renderer, const engine::Text& text, const PixelRect& box, float pixelScale,
+void TextRenderer::Draw(Painter& painter, const engine::Text& text, const PixelRect& box, float pixelScale,
                         float alpha, float angle, SDL_FPoint pivot) {
   if (!ok_ || text.text.empty() || text.fontSize <= 0) return;
   const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * pixelScale)));
   const int boxWidth = std::max(0, static_cast<int>(std::lround(box.w)));
   Key key{text.text, pixelSize, Pack(ToSdl(Opaque(text.color))), boxWidth, static_cast<int>(text.alignment) % 3,
-          text.bold, text.richText, renderer};
-  auto it = textures_.find(key);
-  if (it == textures_.end()) {
-    if (textures_.size() >= kMaxTextures) EndFrame();
+          text.bold, text.richText};
+  auto it = pictures_.find(key);
+  if (it == pictures_.end()) {
+    if (pictures_.size() >= kMaxPictures) Evict();
     const Layout layout = LayOut(text, pixelSize, boxWidth);
-    Cached cached{Render(renderer, layout), layout.width, layout.height, frame_};
-    it = textures_.emplace(std::move(key), cached).first;
+    Cached cached{std::make_unique<Picture>(Render(layout)), frame_};
+    it = pictures_.emplace(std::move(key), std::move(cached)).first;
   }
   Cached& cached = it->second;
   cached.lastFrame = frame_;
-  if (!cached.texture) return;
+  if (!cached.picture->ok()) return;
 
   const int h = static_cast<int>(text.alignment) % 3, v = static_cast<int>(text.alignment) / 3;
-  const float w = static_cast<float>(cached.width), ht = static_cast<float>(cached.height);
+  const float w = static_cast<float>(cached.picture->width()), ht = static_cast<float>(cached.picture->height());
   SDL_FRect dst{h == 0 ? box.x : h == 1 ? box.x + (box.w - w) / 2 : box.x + box.w - w,
                 v == 0 ? box.y : v == 1 ? box.y + (box.h - ht) / 2 : box.y + box.h - ht, w, ht};
-  SDL_SetTextureAlphaMod(cached.texture, base::Color::ToByte(std::clamp(alpha * text.color.a, 0.0f, 1.0f)));
-  if (angle == 0) {
-    SDL_RenderCopyF(renderer, cached.texture, nullptr, &dst);
-  } else {
-    SDL_FPoint centre{pivot.x - dst.x, pivot.y - dst.y};
-    SDL_RenderCopyExF(renderer, cached.texture, nullptr, &dst, -angle, &centre, SDL_FLIP_NONE);
-  }
+  const SDL_Color tint{255, 255, 255, base::Color::ToByte(std::clamp(alpha * text.color.a, 0.0f, 1.0f))};
+  painter.Draw(*cached.picture, nullptr, dst, tint, -angle, pivot, SDL_FLIP_NONE);
 }
 
 void TextRenderer::EndFrame() {
   ++frame_;
-  for (auto it = textures_.begin(); it != textures_.end();) {
-    if (frame_ - it->second.lastFrame > kKeepFrames || textures_.size() >= kMaxTextures) {
-      SDL_DestroyTexture(it->second.texture);
-      it = textures_.erase(it);
+  Evict();
+}
+
+void TextRenderer::Evict() {
+  for (auto it = pictures_.begin(); it != pictures_.end();) {
+    if (frame_ - it->second.lastFrame > kKeepFrames || pictures_.size() >= kMaxPictures) {
+      it = pictures_.erase(it);
     } else {
       ++it;
     }

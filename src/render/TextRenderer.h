@@ -2,7 +2,7 @@
 // Texts drawn with SDL_ttf in one CJK font file. A text is laid out in its box (rich-text
 // runs, word wrap at spaces and between CJK characters, hard breaks at '\n', the nine
 // alignments; lines that do not fit vertically still draw, overflowing the box like the
-// label they mimic), rendered once into a texture and reused while its text, size, colour
+// label they mimic), rendered once into a picture and reused while its text, size, colour
 // and box width stay the same. Fonts are opened per pixel size and style; kerning is off so
 // that a text's width is the sum of its characters' advances, the same number the layout
 // and TextWidth use.
@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -21,6 +22,8 @@
 
 #include "engine/Text.h"
 #include "render/CanvasViewport.h"
+#include "render/Painter.h"
+#include "render/Picture.h"
 #include "render/RichText.h"
 
 namespace render {
@@ -42,12 +45,12 @@ class TextRenderer {
   // Draws a label into a box of output pixels. `pixelScale` turns the label's reference font
   // sizes into output pixels; `alpha` multiplies its colour's; `angle` (degrees,
   // counter-clockwise) turns it about `pivot` (output pixels).
-  void Draw(SDL_Renderer* renderer, const engine::Text& text, const PixelRect& box, float pixelScale, float alpha,
+  void Draw(Painter& painter, const engine::Text& text, const PixelRect& box, float pixelScale, float alpha,
             float angle, SDL_FPoint pivot);
 
-  // Drops the textures no frame has used for a while; call once per frame.
+  // Drops the pictures no frame has used for a while; call once per frame.
   void EndFrame();
-  size_t cachedTextures() const { return textures_.size(); }
+  size_t cachedPictures() const { return pictures_.size(); }
 
  private:
   struct Segment {
@@ -61,22 +64,22 @@ class TextRenderer {
     int width = 0, height = 0;
   };
   struct Cached {
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
+    std::unique_ptr<Picture> picture;
     uint64_t lastFrame = 0;
   };
-  using Key = std::tuple<std::string, int, uint32_t, int, int, bool, bool, SDL_Renderer*>;
+  using Key = std::tuple<std::string, int, uint32_t, int, int, bool, bool>;
 
   TTF_Font* Font(int pixelSize, bool bold, bool italic);
+  void Evict();
   int Advance(TTF_Font* font, char32_t codepoint);
   Layout LayOut(const engine::Text& text, int pixelSize, int boxWidth);
-  SDL_Texture* Render(SDL_Renderer* renderer, const Layout& layout);
+  static SDL_Surface* Render(const Layout& layout);
 
   std::filesystem::path fontFile_;
   bool ok_ = false;
   std::map<int, TTF_Font*> fonts_;
   std::unordered_map<uint64_t, int> advances_;
-  std::map<Key, Cached> textures_;
+  std::map<Key, Cached> pictures_;
   uint64_t frame_ = 0;
 };
 

@@ -45,11 +45,16 @@ class RenderTest : public ::testing::Test {
     library.reset();
   }
 
-  void UseTarget(int width, int height) {
+  // An off-screen target; `throughSdl` draws with SDL's software renderer (the window's
+  // way) instead of painting the surface directly.
+  void UseTarget(int width, int height, bool throughSdl = false) {
     renderer.reset();
     target = std::make_unique<render::OffscreenTarget>(width, height);
     ASSERT_TRUE(target->ok());
-    renderer = std::make_unique<render::Renderer>(target->renderer());
+    if (throughSdl)
+      renderer = std::make_unique<render::Renderer>(target->renderer());
+    else
+      renderer = std::make_unique<render::Renderer>(target->surface());
   }
 
   // The root UI node, with a canvas that receives pointer input.

@@ -1,0 +1,67 @@
+#include "render/SdlPainter.h"
+
+namespace render {
+namespace {
+
+void Copy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, float angle, SDL_FPoint pivot,
+          SDL_RendererFlip flip) {
+  if (angle == 0 && flip == SDL_FLIP_NONE) {
+    SDL_RenderCopyF(r, t, src, &dst);
+    return;
+  }
+  SDL_FPoint centre{pivot.x - dst.x, pivot.y - dst.y};
+  SDL_RenderCopyExF(r, t, src, &dst, angle, &centre, flip);
+}
+
+}  // namespace
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer_(renderer) {
+  if (SDL_Surface* one = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888)) {
+    SDL_FillRect(one, nullptr, 0xFFFFFFFF);
+    white_ = SDL_CreateTextureFromSurface(renderer_, one);
+    SDL_FreeSurface(one);
+    if (white_) SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+  }
+}
+
+SdlPainter::~SdlPainter() {
+  if (white_) SDL_DestroyTexture(white_);
+}
+
+bool SdlPainter::OutputSize(int& width, int& height) const {
+  return SDL_GetRendererOutputSize(renderer_, &width, &height) == 0;
+}
+
+void SdlPainter::Clear() {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+}
+
+void SdlPainter::SetClip(const SDL_Rect* clip) { SDL_RenderSetClipRect(renderer_, clip); }
+
+void SdlPainter::Fill(const SDL_FRect& rect, SDL_Color c, float angle, SDL_FPoint pivot) {
+  if (c.a == 0) return;
+  if (angle == 0) {
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer_, &rect);
+  } else if (white_) {
+    SDL_SetTextureColorMod(white_, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(white_, c.a);
+    Copy(renderer_, white_, nullptr, rect, angle, pivot, SDL_FLIP_NONE);
+  }
+}
+
+void SdlPainter::Draw(Picture& picture, const SDL_Rect* source, const SDL_FRect& dst, SDL_Color tint, float angle,
+                      SDL_FPoint pivot, SDL_RendererFlip flip) {
+  if (tint.a == 0) return;
+  SDL_Texture* t = picture.TextureFor(renderer_);
+  if (!t) return;
+  SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(t, tint.a);
+  Copy(renderer_, t, source, dst, angle, pivot, flip);
+}
+
+}  // namespace render
