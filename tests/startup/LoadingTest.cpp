@@ -6,10 +6,14 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 
 #include "StartupFixture.h"
 #include "base/BuildInfo.h"
 #include "data/ProfileManager.h"
+#include "data/records/DataManager.h"
+#include "host/AndroidManager.h"
+#include "net/clock/TimeUtils.h"
 #include "engine/Preferences.h"
 #include "framework/SoundManager.h"
 #include "net/client/EngineHttpTransport.h"
@@ -43,6 +47,7 @@ TEST_F(LoadingTest, FirstRunShowsThePromptOnlyAfterThreeSecondsOfLoading) {
     if (call != "InitTimeSign") mainRecordSteps.push_back(call);
   EXPECT_EQ(mainRecordSteps, (std::vector<std::string>{"AdManager.Init", "GamesInit", "AIMgr.Init", "InitShopControl",
                                                        "ReceptionControl.Init", "InitSign"}));
+  EXPECT_EQ(std::count(hooks->calls.begin(), hooks->calls.end(), "InitTimeSign"), 1);
 
   Click("Btn_Go");
   EXPECT_TRUE(ProfileManager::Instance()->IsPrivateGuide());
@@ -210,6 +215,38 @@ TEST_F(LoadingTest, AgreementLinksOpenTheConfiguredPages) {
   Click("Btn_ysxy");
   EXPECT_EQ(opened, (std::vector<std::string>{Config::Instance()->USER_AGREEMENT, Config::Instance()->USER_PRIVACY_POLICY}));
   EXPECT_TRUE(PromptShown());  // the links leave the prompt up
+}
+
+TEST_F(LoadingTest, TheLoginSetsTheRedEnvelopeTotalsThenTheSetOnceProperties) {
+  StartGame();
+  ASSERT_TRUE(PumpUntil([this] { return Loading() && Loading()->index >= 1; }));
+  const auto& account = DataManager::Instance()->UserInfo();
+  const std::set<std::string> loginKeys = {"user_red_envelope_total", "user_red_envelope_profit", "user_channel",
+                                           "account_id", "create_time", "distinct_id"};
+  std::vector<std::string> order;
+  std::map<std::string, nlohmann::ordered_json> values;
+  for (const auto& line : analytics->lines) {
+    const std::string call = line.value("call", "");
+    const std::string key = line.value("key", "");
+    if ((call != "user_set" && call != "user_set_once") || !loginKeys.count(key)) continue;
+    order.push_back(call + " " + key);
+    values[key] = line["value"];
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"user_set user_red_envelope_total", "user_set user_red_envelope_profit",
+                                             "user_set_once user_channel", "user_set_once account_id",
+                                             "user_set_once create_time", "user_set_once distinct_id"}));
+  EXPECT_EQ(values["account_id"], account.ID);
+  EXPECT_EQ(values["user_channel"], AndroidManager::Instance()->getChannel());
+  EXPECT_EQ(values["user_red_envelope_profit"], PanelLoading::GetRedPackByMoney(account.money));
+  EXPECT_EQ(values["create_time"], TimeUtils::ToDateTime(static_cast<int32_t>(account.created_at)).ToString());
+}
+
+TEST(RedPackTest, YuanBecomeTenThousandthUnits) {
+  const std::pair<const char*, int64_t> cases[] = {{"0.25", 2500}, {"0.0001", 1}, {"0", 0}, {"12.3456", 123456},
+                                                    {"0.00005", 0}};
+  for (const auto& [yuan, units] : cases) EXPECT_EQ(PanelLoading::GetRedPackByMoney(base::Decimal::Parse(yuan)), units) << yuan;
+  // Beyond 64-bit units the value cannot be reported, and the game goes on.
+  EXPECT_EQ(PanelLoading::GetRedPackByMoney(base::Decimal::Parse("9999999999999999999999")), 0);
 }
 
 TEST_F(LoadingTest, TheBuildsOwnStartBuildsTheStreetFromTheMainRecord) {
