@@ -1,11 +1,13 @@
 #pragma once
 // Sign-in, the novice guide and the login avatar as the main panel uses them. The defaults
-// stand for a player with no sign-in step counted and no guide overlay.
+// read today's sign-in steps from the player state and draw no guide overlay.
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "base/Vec3.h"
+#include "data/records/DataManager.h"
 
 namespace engine {
 class Image;
@@ -28,7 +30,7 @@ class IMainProgression {
   virtual ~IMainProgression() = default;
 
   // Sign-in steps counted today, at most 5 (SignInContral.GetTodayAutoMatic).
-  virtual std::string TodaySignSteps() { return "0"; }
+  virtual std::string TodaySignSteps() { return std::to_string(std::min(DataManager::Instance()->TodayAutoMatic(), 5)); }
   // Test control: the sign-in day count + 1 (SignInContral.modifyDay).
   virtual void ModifyDay() {}
 

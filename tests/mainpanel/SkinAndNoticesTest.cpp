@@ -23,6 +23,7 @@ class ProbeDialog : public DialogBase {
 };
 
 TEST_F(MainPanelTest, TheSkinHoldsEveryNodeThePanelLooksUp) {
+  UserNetData::Instance()->userCache0().EveryDayAutoMatic = 7;
   PanelMain* panel = Open();
   ASSERT_NE(panel, nullptr);
   const std::vector<std::pair<const char*, const void*>> found = {
@@ -61,7 +62,9 @@ TEST_F(MainPanelTest, TheSkinHoldsEveryNodeThePanelLooksUp) {
   EXPECT_NE(panel->m_AsCountdownTimer->m_CountdownText, nullptr);
   EXPECT_EQ(TextOf(panel->mTextCouponNum), "0.00元");
   EXPECT_EQ(TextOf(panel->m_SolicitCustomerCount), "2/15") << "two uses for a new player";
-  EXPECT_EQ(TextOf(panel->Signtext), "0/5");
+  EXPECT_EQ(TextOf(panel->Signtext), "5/5") << "today's sign-in steps, at most 5";
+  Send("UPDATEMAINSING", MsgArgs{std::string("3")});
+  EXPECT_EQ(TextOf(panel->Signtext), "3/5");
   for (const char* button : {"Btn_Task", "Btn_zh", "Btn_fb", "Btn_Lk", "Btn_Shop", "Btn_WD", "Btn_Settings",
                              "Btn_Promotion", "Btn_SIgn", "Btn_StreetUp"}) {
     bool present = false;
