@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/Log.h"
 
@@ -34,6 +35,12 @@ char32_t NextCodepoint(std::string_view s, size_t& i) {
 
 // Characters after which a line may break on their own: ideographs, kana, full-width forms.
 bool IsCjk(char32_t cp) { return cp >= 0x2E80; }
+
+// Closing punctuation never starts a line: it stays with the character before it.
+bool NoLineStart(char32_t cp) {
+  static constexpr std::u32string_view kClosing = U"，。！？、；：）」』》〉】…%,.!?;:)]}";
+  return kClosing.find(cp) != std::u32string_view::npos;
+}
 
 SDL_Color ToSdl(base::Color c) {
   return {base::Color::ToByte(c.r), base::Color::ToByte(c.g), base::Color::ToByte(c.b), base::Color::ToByte(c.a)};
@@ -130,9 +137,10 @@ TextRenderer::Layout TextRenderer::LayOut(const engine::Text& label, int pixelSi
       }
       const bool space = cp == ' ' || cp == '\t';
       const int advance = Advance(font, space ? U' ' : cp);
-      const bool joins = !space && !IsCjk(cp) && !pieces.empty() && !pieces.back().space && !pieces.back().newline &&
-                         pieces.back().font == font && Pack(pieces.back().color) == Pack(color) &&
-                         !pieces.back().text.empty() && !(static_cast<unsigned char>(pieces.back().text.back()) >= 0x80);
+      const bool sameStyle = !pieces.empty() && pieces.back().font == font && Pack(pieces.back().color) == Pack(color);
+      const bool afterText = !pieces.empty() && !pieces.back().space && !pieces.back().newline && !pieces.back().text.empty();
+      const bool joins = !space && afterText && sameStyle &&
+                         ((!IsCjk(cp) && static_cast<unsigned char>(pieces.back().text.back()) < 0x80) || NoLineStart(cp));
       if (joins) {
         pieces.back().text.append(s.substr(start, i - start));
         pieces.back().width += advance;

@@ -84,6 +84,19 @@ TEST_F(RenderTest, LongTextWrapsInsideTheBoxWidth) {
   EXPECT_GT(wrapped.height(), one.height() * 3) << "three lines of five characters";
 }
 
+TEST_F(RenderTest, ClosingPunctuationNeverStartsALine) {
+  // Four characters fill the 170 px box (x 275..445); the comma after them takes the fourth
+  // character down with it instead of opening the second line alone.
+  Label(Canvas(), "Tip", {170, 300}, {0, 0}, "金币不足，看看", 40)->alignment = engine::TextAnchor::UpperLeft;
+  Draw();
+  Shot("text_punctuation");
+  const Ink all = InkIn(0, 0, 720, 1280);
+  const Ink firstLine = InkIn(0, all.minY, 720, all.minY + 40);
+  const Ink secondLineStart = InkIn(275, firstLine.maxY + 4, 275 + 40, all.maxY + 1);
+  EXPECT_LT(firstLine.maxX, 275 + 125) << "three characters on the first line";
+  EXPECT_GT(secondLineStart.height(), 25) << "a full character, not a comma, starts the second line";
+}
+
 TEST_F(RenderTest, LatinWordsWrapAtSpaces) {
   Label(Canvas(), "Words", {300, 400}, {0, 0}, "snack street open", 40)->alignment = engine::TextAnchor::UpperLeft;
   Draw();
