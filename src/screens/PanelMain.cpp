@@ -52,6 +52,14 @@ constexpr const char* kRewardBgPath = "Prefabs/Path/RewardBg";
 constexpr const char* kRevenueBgPath = "Prefabs/Path/RevenueBg";
 constexpr const char* kRedBagBgPath = "Prefabs/Path/RedBagBg";
 constexpr const char* kPromotioningText = "PromotioningText";
+
+// Where reward icons fly: the promotion's pot while a rush runs, else the counter's icon.
+base::Vec3 FlightTarget(engine::Node* counter) {
+  engine::Node* pot =
+      Promotion().IsPromotioning() ? engine::Engine::Current().scene().FindNode(kPromotioningText) : nullptr;
+  engine::Node* target = pot ? pot : counter;
+  return target ? ScreenSpace::UiToWorld(target) : base::Vec3();
+}
 }  // namespace
 
 // ---------------------------------------------------------------- panel hooks
@@ -347,13 +355,7 @@ void PanelMain::RefreshReward(const MsgArgs& args) {
   flight.from = reward.Vector3();
   flight.sortingOrder = reward.LayerOrder();
   flight.firstParent = Street().RewardNode();
-  flight.target = [self] {
-    engine::Node* promotionText = Promotion().IsPromotioning()
-                                      ? engine::Engine::Current().scene().FindNode(kPromotioningText)
-                                      : nullptr;
-    engine::Node* counter = promotionText ? promotionText : (self ? self->mImgCoupon : nullptr);
-    return counter ? ScreenSpace::UiToWorld(counter) : base::Vec3();
-  };
+  flight.target = [self] { return FlightTarget(self ? self->mImgCoupon : nullptr); };
   flight.onArrive = [self, reward](int index) {
     if (Promotion().IsPromotioning()) {
       if (index != 0) return;
@@ -362,19 +364,18 @@ void PanelMain::RefreshReward(const MsgArgs& args) {
         if (auto* label = text->GetComponent<engine::Text>()) label->SetText(Promotion().Reward().Format(0));
       return;
     }
-    PanelMain* panel = self.Get();
+    // The claim does not depend on the HUD that shows its result.
     if (index == 0 && reward.IsServer()) {
-      if (panel) panel->ClaimFromServer(reward);
-    } else if (panel) {
+      ClaimFromServer(reward, self);
+    } else if (PanelMain* panel = self.Get()) {
       panel->RefreshCashText();
     }
   };
   flight.Launch();
 }
 
-bool PanelMain::ClaimFromServer(const MsgReward& reward) {
+void PanelMain::ClaimFromServer(const MsgReward& reward, engine::Handle<PanelMain> self) {
   const base::Decimal yuan = reward.Num() / base::Decimal(10000);
-  const engine::Handle<PanelMain> self(this);
   CommHttpManager::Instance()->GetServerReward(
       std::to_string(reward.Type()), reward.ID(),
       [self](bool success, const std::string& message, std::optional<wire::ServerRewardInfo> info) {
@@ -388,7 +389,6 @@ bool PanelMain::ClaimFromServer(const MsgReward& reward) {
         if (PanelMain* panel = self.Get()) panel->RefreshCashText();
       },
       yuan);
-  return true;
 }
 
 void PanelMain::RefreshRevenue(const MsgArgs& args) {
@@ -405,13 +405,7 @@ void PanelMain::RefreshRevenue(const MsgArgs& args) {
   flight.from = from;
   flight.sortingOrder = order;
   flight.firstParent = Street().RewardNode();
-  flight.target = [self] {
-    engine::Node* promotionText = Promotion().IsPromotioning()
-                                      ? engine::Engine::Current().scene().FindNode(kPromotioningText)
-                                      : nullptr;
-    engine::Node* counter = promotionText ? promotionText : (self ? self->mImgGold : nullptr);
-    return counter ? ScreenSpace::UiToWorld(counter) : base::Vec3();
-  };
+  flight.target = [self] { return FlightTarget(self ? self->mImgGold : nullptr); };
   flight.onArrive = [self, amount](int index) {
     if (index != 0) return;
     if (Promotion().IsPromotioning()) {

@@ -26,6 +26,8 @@
 #include "framework/PanelBase.h"
 #include "net/clock/CountdownTimer.h"
 
+class MsgReward;
+
 class PanelMain : public PanelBase, public IMsgReceiver, public IMsgSender {
   SNACK_VIEW(PanelMain)
  public:
@@ -168,7 +170,9 @@ class PanelMain : public PanelBase, public IMsgReceiver, public IMsgSender {
   void PromotionEntry();
   void SetStreetUpAnimation(bool running);
   void SetPromotionFull(bool shown);
-  bool ClaimFromServer(const class MsgReward& reward);
+  // Asks the server for the reward; the balance changes only when it is granted, and the
+  // panel (when still there) shows it.
+  static void ClaimFromServer(const MsgReward& reward, engine::Handle<PanelMain> self);
   // First node of that name in the skin (inactive ones included), or null.
   engine::Node* FindInSkin(const std::string& name) const;
   template <typename T>

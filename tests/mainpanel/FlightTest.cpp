@@ -80,6 +80,19 @@ TEST_F(MainPanelTest, CashIsClaimedOnceAndCreditedOnlyWhenGranted) {
   }
 }
 
+TEST_F(MainPanelTest, ACashRewardInFlightIsStillClaimedWhenThePanelGoes) {
+  PanelMain* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  Send("REFRESH_REWAED", MsgArgs{MsgReward(base::Vec3{}, base::Decimal(300), 4, 2, true, 400)});
+  engine->RunFor(0.5);
+  engine->scene().Destroy(panel->node());
+  engine->RunFor(2);
+  const auto claims = RequestsTo("en/get/server_reward");
+  ASSERT_EQ(claims.size(), 1u);
+  transport->Answer(claims[0], Ok(R"({"isValid":true,"money":0.03,"red_envelope_val":0})"));
+  EXPECT_EQ(DataManager::Instance()->CurMoney(), base::Decimal::Parse("0.03"));
+}
+
 TEST_F(MainPanelTest, DuringAPromotionCollectionsGoToThePot) {
   UserNetData::Instance()->userNetInfo().Gold = 10;
   PanelMain* panel = Open();
