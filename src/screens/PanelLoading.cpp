@@ -30,6 +30,11 @@
 #include "street/Games.h"
 #include "street/ReceptionControl.h"
 #include "street/ShopControl.h"
+#include "street/StreetHooks.h"
+#endif
+#if defined(SNACK_HAS_STREET_RECORDS)
+#include "street/records/DataManagerStreetState.h"
+#include "street/records/RecordsStreetPanel.h"
 #endif
 
 namespace {
@@ -42,7 +47,10 @@ constexpr const char* kProgressFormat = "{0}%";
 class BuildStartupHooks final : public StartupHooks {
  public:
 #if defined(SNACK_HAS_STREET)
-  void GamesInit() override { Games::Instance()->GamesInit(); }
+  void GamesInit() override {
+    BindStreetToTheRecords();
+    Games::Instance()->GamesInit();
+  }
   void AIMgrInit() override { AIMgr::Instance()->Init(); }
   void InitShopControl() override { ShopControl::Instance()->InitShopControl(); }
   void ReceptionInit(base::DateTime serverTime) override { ReceptionControl::Instance()->Init(serverTime); }
@@ -57,6 +65,18 @@ class BuildStartupHooks final : public StartupHooks {
   void InitTimeSign() override { Skipped("SignInContral.InitTimeSign"); }
 
  private:
+#if defined(SNACK_HAS_STREET)
+  // From its first step the street reads the player's records and saves through them
+  // (the main panel later puts its own hooks in the panel slot).
+  static void BindStreetToTheRecords() {
+#if defined(SNACK_HAS_STREET_RECORDS)
+    StreetHooks::Instance()->SetState(std::make_shared<DataManagerStreetState>());
+    StreetHooks::Instance()->SetPanel(std::make_shared<RecordsStreetPanel>());
+#else
+    LogUtils::LogWarn("PanelLoading", "the street runs on its in-memory state: no record binding in this build");
+#endif
+  }
+#endif
   static void Skipped(const char* step) { LogUtils::Log("PanelLoading", std::string(step) + ": not in this build"); }
 };
 

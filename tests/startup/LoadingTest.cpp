@@ -249,11 +249,15 @@ TEST(RedPackTest, YuanBecomeTenThousandthUnits) {
   EXPECT_EQ(PanelLoading::GetRedPackByMoney(base::Decimal::Parse("9999999999999999999999")), 0);
 }
 
-TEST_F(LoadingTest, TheBuildsOwnStartBuildsTheStreetFromTheMainRecord) {
+TEST_F(LoadingTest, TheBuildsOwnStartBuildsTheStreetOverThePlayersRecords) {
   PanelLoading::SetHooks(nullptr);
   StartGame();
   ASSERT_TRUE(PumpUntil([this] { return PromptShown(); }));
   EXPECT_NE(engine->scene().FindNode("Games"), nullptr);
+  // The street keeps its quit time in the preferences, where the next start finds it.
+  ProfileManager::Instance()->DeleteKey("QuitTime");
+  engine->SetPaused(true);
+  EXPECT_TRUE(ProfileManager::Instance()->QuitTime().has_value());
 }
 
 }  // namespace
