@@ -62,7 +62,10 @@ TextRenderer::TextRenderer(std::filesystem::path fontFile) : fontFile_(std::move
 }
 
 TextRenderer::~TextRenderer() {
-  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  for (auto& [key, font] : fonts_)
+    if (font) TTF_CloseFont(font);
+  for (auto& [key, font] : outlineFonts_)
+    if (font) TTF_CloseFont(font);
 }
 
 TTF_Font* TextRenderer::Font(int pixelSize, bool bold, bool italic) {
@@ -78,7 +81,23 @@ TTF_Font* TextRenderer::Font(int pixelSize, bool bold, bool italic) {
   TTF_SetFontKerning(font, 0);
   TTF_SetFontStyle(font, (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
   fonts_[key] = font;
+  fontKeys_[font] = key;
   return font;
+}
+
+TTF_Font* TextRenderer::OutlineOf(TTF_Font* font, int width) {
+  auto base = fontKeys_.find(font);
+  if (base == fontKeys_.end()) return nullptr;
+  const int key = base->second * 64 + std::clamp(width, 1, 63);
+  if (auto it = outlineFonts_.find(key); it != outlineFonts_.end()) return it->second;
+  TTF_Font* outline = TTF_OpenFont(fontFile_.c_str(), base->second / 4);
+  if (outline) {
+    TTF_SetFontKerning(outline, 0);
+    TTF_SetFontStyle(outline, TTF_GetFontStyle(font));
+    TTF_SetFontOutline(outline, std::clamp(width, 1, 63));
+  }
+  outlineFonts_[key] = outline;
+  return outline;
 }
 
 int TextRenderer::Advance(TTF_Font* font, char32_t codepoint) {
@@ -212,20 +231,27 @@ TextRenderer::Layout TextRenderer::LayOut(const engine::Text& label, int pixelSi
   return layout;
 }
 
-SDL_Surface* TextRenderer::Render(const Layout& layout) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_ARGB8888);
+SDL_Surface* TextRenderer::Render(const Layout& layout, SDL_Color outline, int outlineWidth) {
+  const int pad = outline.a ? outlineWidth : 0;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, layout.width + 2 * pad, layout.height + 2 * pad, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return nullptr;
   SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 0));
-  for (const Segment& s : layout.segments) {
-    if (s.text.empty()) continue;
-    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(s.font, s.text.c_str(), s.color);
-    if (!glyphs) continue;
-    // Copy, not blend: blending onto the transparent surface would darken the edges.
-    SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_NONE);
-    SDL_Rect at{s.x, s.y, glyphs->w, glyphs->h};
+  auto blit = [&](TTF_Font* font, const Segment& s, SDL_Color color, int dx, int dy, SDL_BlendMode mode) {
+    SDL_Surface* glyphs = font ? TTF_RenderUTF8_Blended(font, s.text.c_str(), color) : nullptr;
+    if (!glyphs) return;
+    SDL_SetSurfaceBlendMode(glyphs, mode);
+    SDL_Rect at{s.x + dx, s.y + dy, glyphs->w, glyphs->h};
     SDL_BlitSurface(glyphs, nullptr, surface, &at);
     SDL_FreeSurface(glyphs);
-  }
+  };
+  if (pad)  // the outline first, the glyphs over it
+    for (const Segment& s : layout.segments)
+      if (!s.text.empty()) blit(OutlineOf(s.font, pad), s, outline, 0, 0, SDL_BLENDMODE_NONE);
+  // Without an outline the glyphs are copied, not blended: blending onto the transparent
+  // surface would darken their edges.
+  for (const Segment& s : layout.segments)
+    if (!s.text.empty()) blit(s.font, s, s.color, pad, pad, pad ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   return surface;
 }
 
@@ -234,13 +260,15 @@ void TextRenderer::Draw(Painter& painter, const engine::Text& text, const PixelR
   if (!ok_ || text.text.empty() || text.fontSize <= 0) return;
   const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * pixelScale)));
   const int boxWidth = std::max(0, static_cast<int>(std::lround(box.w)));
+  const SDL_Color outline = ToSdl(text.outlineColor);
+  const int outlineWidth = std::max(1, pixelSize / 16);
   Key key{text.text, pixelSize, Pack(ToSdl(Opaque(text.color))), boxWidth, static_cast<int>(text.alignment) % 3,
-          text.bold, text.richText};
+          text.bold, text.richText, outline.a ? Pack(outline) : 0u};
   auto it = pictures_.find(key);
   if (it == pictures_.end()) {
     if (pictures_.size() >= kMaxPictures) Evict();
     const Layout layout = LayOut(text, pixelSize, boxWidth);
-    Cached cached{std::make_unique<Picture>(Render(layout)), frame_};
+    Cached cached{std::make_unique<Picture>(Render(layout, outline, outlineWidth)), frame_};
     it = pictures_.emplace(std::move(key), std::move(cached)).first;
   }
   Cached& cached = it->second;
@@ -249,8 +277,11 @@ void TextRenderer::Draw(Painter& painter, const engine::Text& text, const PixelR
 
   const int h = static_cast<int>(text.alignment) % 3, v = static_cast<int>(text.alignment) / 3;
   const float w = static_cast<float>(cached.picture->width()), ht = static_cast<float>(cached.picture->height());
-  SDL_FRect dst{h == 0 ? box.x : h == 1 ? box.x + (box.w - w) / 2 : box.x + box.w - w,
-                v == 0 ? box.y : v == 1 ? box.y + (box.h - ht) / 2 : box.y + box.h - ht, w, ht};
+  // An outline pads the picture on every side; the glyphs stay where they would be without it.
+  const float pad = outline.a ? static_cast<float>(outlineWidth) : 0;
+  const float inner = w - 2 * pad, innerH = ht - 2 * pad;
+  SDL_FRect dst{(h == 0 ? box.x : h == 1 ? box.x + (box.w - inner) / 2 : box.x + box.w - inner) - pad,
+                (v == 0 ? box.y : v == 1 ? box.y + (box.h - innerH) / 2 : box.y + box.h - innerH) - pad, w, ht};
   const SDL_Color tint{255, 255, 255, base::Color::ToByte(std::clamp(alpha * text.color.a, 0.0f, 1.0f))};
   painter.Draw(*cached.picture, nullptr, dst, tint, -angle, pivot, SDL_FLIP_NONE);
 }

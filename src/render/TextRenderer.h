@@ -5,7 +5,8 @@
 // label they mimic), rendered once into a picture and reused while its text, size, colour
 // and box width stay the same. Fonts are opened per pixel size and style; kerning is off so
 // that a text's width is the sum of its characters' advances, the same number the layout
-// and TextWidth use.
+// and TextWidth use. A label with an outline colour gets an outline of about a sixteenth of
+// its size around every glyph.
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -67,17 +68,21 @@ class TextRenderer {
     std::unique_ptr<Picture> picture;
     uint64_t lastFrame = 0;
   };
-  using Key = std::tuple<std::string, int, uint32_t, int, int, bool, bool>;
+  using Key = std::tuple<std::string, int, uint32_t, int, int, bool, bool, uint32_t>;
 
   TTF_Font* Font(int pixelSize, bool bold, bool italic);
+  // The same face and size drawing only an outline `width` pixels wide around the glyphs.
+  TTF_Font* OutlineOf(TTF_Font* font, int width);
   void Evict();
   int Advance(TTF_Font* font, char32_t codepoint);
   Layout LayOut(const engine::Text& text, int pixelSize, int boxWidth);
-  static SDL_Surface* Render(const Layout& layout);
+  SDL_Surface* Render(const Layout& layout, SDL_Color outline, int outlineWidth);
 
   std::filesystem::path fontFile_;
   bool ok_ = false;
   std::map<int, TTF_Font*> fonts_;
+  std::map<TTF_Font*, int> fontKeys_;
+  std::map<int, TTF_Font*> outlineFonts_;
   std::unordered_map<uint64_t, int> advances_;
   std::map<Key, Cached> pictures_;
   uint64_t frame_ = 0;

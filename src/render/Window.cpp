@@ -77,8 +77,21 @@ base::Vec2 Window::WindowToOutput(float x, float y) const {
 }
 
 void Window::PumpEvents(engine::Engine& engine) {
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(engine, event);
+  // Mouse motion is coalesced: only the last position before another event (or the end of
+  // the queue) is hit-tested, however many a fast mouse reports per frame.
+  SDL_Event event, motion{};
+  bool moved = false;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_MOUSEMOTION) {
+      motion = event;
+      moved = true;
+      continue;
+    }
+    if (moved) HandleEvent(engine, motion);
+    moved = false;
+    HandleEvent(engine, event);
+  }
+  if (moved) HandleEvent(engine, motion);
 }
 
 namespace {

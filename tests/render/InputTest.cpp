@@ -8,6 +8,7 @@
 
 #include "engine/Camera.h"
 #include "engine/TapArea.h"
+#include "engine/TemplateLoader.h"
 #include "framework/ButtonEx.h"
 #include "render/PointerInput.h"
 
@@ -198,6 +199,17 @@ TEST_F(InputTest, StreetTapAreasAreHitThroughTheCameraBelowTheUi) {
   Tap({560, 740});
   engine->Step();
   EXPECT_EQ(stallClicks, 1) << "the UI takes the tap";
+}
+
+TEST_F(InputTest, TemplatesNameTapAreasWithTheirSize) {
+  auto node = engine::TemplateLoader::FromText(
+      R"({"name": "Pile", "components": [{"type": "TapArea", "size": [2, 0.5], "offset": [0, 0.25]}]})", "test");
+  ASSERT_TRUE(node);
+  auto* tap = node->GetComponent<engine::TapArea>();
+  ASSERT_TRUE(tap);
+  EXPECT_TRUE(tap->Contains({0.9f, 0.45f, 0}));
+  EXPECT_FALSE(tap->Contains({0.9f, -0.05f, 0}));
+  EXPECT_FALSE(tap->Contains({1.1f, 0.25f, 0}));
 }
 
 TEST_F(InputTest, LetterBoxBarsAreNotPartOfTheCanvas) {

@@ -97,6 +97,26 @@ TEST_F(RenderTest, ClosingPunctuationNeverStartsALine) {
   EXPECT_GT(secondLineStart.height(), 25) << "a full character, not a comma, starts the second line";
 }
 
+TEST_F(RenderTest, OutlineColourSurroundsTheGlyphsWithoutMovingThem) {
+  Label(Canvas(), "Plain", {400, 100}, {0, 300}, "+100", 48);
+  Label(Canvas(), "Outlined", {400, 100}, {0, -300}, "+100", 48)->outlineColor = {1, 0, 0, 1};
+  Draw();
+  Shot("text_outline");
+  const Ink plain = InkIn(0, 290, 720, 390), outlined = InkIn(0, 890, 720, 990);
+  ASSERT_GT(plain.count, 0);
+  EXPECT_NEAR((outlined.minX + outlined.maxX) / 2.0, (plain.minX + plain.maxX) / 2.0, 1.0) << "same centre";
+  EXPECT_GE(outlined.width(), plain.width() + 4);
+  int red = 0, white = 0;
+  for (int y = outlined.minY; y <= outlined.maxY; ++y)
+    for (int x = outlined.minX; x <= outlined.maxX; ++x) {
+      const render::Rgba p = Pixel(x, y);
+      red += p.r > 200 && p.g < 60;
+      white += p.r > 200 && p.g > 200 && p.b > 200;
+    }
+  EXPECT_GT(red, 50);
+  EXPECT_GT(white, 50);
+}
+
 TEST_F(RenderTest, LatinWordsWrapAtSpaces) {
   Label(Canvas(), "Words", {300, 400}, {0, 0}, "snack street open", 40)->alignment = engine::TextAnchor::UpperLeft;
   Draw();
