@@ -23,6 +23,19 @@ void CustomerNormal::Awake() {
   mRightBottomReward = node()->FindChild("RightBottomReward");
   mLeftBottomHeart = node()->FindChild("LeftBottomHeart");
   mRightBottomHeart = node()->FindChild("RightBottomHeart");
+}
+
+void CustomerNormal::ReleaseTip() {
+  if (engine::Node* tip = mTipRoot.Get()) {
+    engine::Engine::Current().tweens().KillTarget(tip);
+    engine::Engine::Current().scene().Destroy(tip);
+  }
+  mTipRoot.Reset();
+}
+
+void CustomerNormal::EnsureTip() {
+  if (mTipAttached) return;
+  mTipAttached = true;
   AttachTip();
 }
 
@@ -36,6 +49,7 @@ void CustomerNormal::AttachTip() {
   if (!tip) return;
   tip->SetParent(node());
   tip->SetLocalPosition({0, 0, 0});
+  mTipRoot = tip;
   auto find = [tip](const char* name) {
     engine::Node* found = nullptr;
     tip->Walk([&](engine::Node& n) {
@@ -82,6 +96,7 @@ void CustomerNormal::Pulse(engine::Node* target, float big, float small) {
 }
 
 void CustomerNormal::OnShop() {
+  EnsureTip();
   ShopControl::Instance()->SetShopMsg(mShopName);
   std::vector<const DishesTable*> unlocked;
   const auto levels = StreetHooks::Instance()->State().DishesList();
@@ -149,6 +164,7 @@ void CustomerNormal::SayLine(const char* waypointPart) {
   engine::Node* target = CurrentTar.Get();
   if (!target || target->name().find(waypointPart) == std::string::npos) return;
   IsShowMsgUpdate = true;
+  EnsureTip();
   if (const MessageTable* line = MessageTableMgr::Instance()->FindCustomerMsg(); line && Message)
     Message->SetText(line->Message);
   if (Toast) Toast->SetActive(true);
@@ -169,16 +185,22 @@ void CustomerNormal::OnExit() {
   AIMgr& ai = *AIMgr::Instance();
   ++ai.mExitMsgCount;
   const StreetInterval spacing = StreetHooks::Instance()->State().Config().customer_faceJiange;
-  if (ai.mExitMsgCount < spacing.min) return;
-  if (engine::Random::Game().Range(0, 100) >= 50 || ai.mExitMsgCount >= spacing.max) {
-    ai.mExitMsgCount = 0;
-    if (!ExitIcon) return;
-    ExitIcon->SetActive(true);
-    Pulse(ExitIcon.Get(), 0.012f, 0.01f);
-    Later(kFaceSeconds, [](CustomerNormal& c) {
-      if (!c.ExitIcon) return;
+  const bool face = ai.mExitMsgCount >= spacing.min &&
+                    (engine::Random::Game().Range(0, 100) >= 50 || ai.mExitMsgCount >= spacing.max);
+  if (!face) {
+    ReleaseTip();
+    return;
+  }
+  ai.mExitMsgCount = 0;
+  EnsureTip();
+  if (!ExitIcon) return;
+  ExitIcon->SetActive(true);
+  Pulse(ExitIcon.Get(), 0.012f, 0.01f);
+  Later(kFaceSeconds, [](CustomerNormal& c) {
+    if (c.ExitIcon) {
       engine::Engine::Current().tweens().KillTarget(c.ExitIcon.Get());
       c.ExitIcon->SetActive(false);
-    });
-  }
+    }
+    c.ReleaseTip();
+  });
 }

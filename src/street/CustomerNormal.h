@@ -43,7 +43,15 @@ class CustomerNormal : public Customer {
   void NoviceClickShop() { ClickShop(false, 0.01f); }
 
  private:
+  // The bubble template is attached when the customer first shows any part of it (its
+  // order, a line, its face): most customers on a busy street are walking, queued or
+  // strolling without a bubble, and every attached part is visited by each frame's walk.
+  void EnsureTip();
   void AttachTip();
+  bool mTipAttached = false;
+  // Leaving, the customer shows nothing but its face: the bubble goes once that is done.
+  void ReleaseTip();
+  engine::Handle<engine::Node> mTipRoot;
   void SayLine(const char* waypointPart);
   void Pulse(engine::Node* target, float big, float small);
   engine::Disposable Later(double seconds, std::function<void(CustomerNormal&)> action);
