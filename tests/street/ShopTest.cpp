@@ -184,3 +184,37 @@ TEST_F(ShopTest, ADirtyStallIsDirtyAgainAfterARestart) {
 
 }  // namespace
 }  // namespace streettest
+
+namespace streettest {
+namespace {
+
+TEST_F(ShopTest, StaffAndStallMessagesRefreshOnlyTheNamedStall) {
+  Unlock({1, 1, 0, 0, 0});
+  ASSERT_EQ(Stall(2)->stf->Level, 1);
+  state->staff = {1, 4, 0, 0, 0};
+  state->shops = {1, 1, 2, 0, 0};
+  MsgDispatcher::SendMsg(nullptr, "MSG_UPDATE_SHOPSTAFF", MsgArgs{2});
+  MsgDispatcher::SendMsg(nullptr, "MSG_UPDATE_SHOPDATA", MsgArgs{3});
+  EXPECT_EQ(Stall(2)->stf->Level, 4);
+  EXPECT_EQ(Stall(1)->stf->Level, 1);
+  ASSERT_NE(Stall(3)->ste, nullptr);
+  EXPECT_EQ(Stall(3)->ste->Level, 2);
+  EXPECT_TRUE(engine->scene().FindNode("Sprit_3")->activeSelf());
+  EXPECT_EQ(Stall(4)->ste, nullptr);
+}
+
+TEST_F(ShopTest, BoughtOrnamentsShowAndStayShown) {
+  state->adornments = {1, 0, 0, 0, 0};
+  Unlock({1, 0, 0, 0, 0});
+  engine->Step();
+  engine::Node* ornaments = engine->scene().FindNode("AdornmentsController");
+  EXPECT_TRUE(ornaments->FindChild("1")->activeSelf());
+  EXPECT_FALSE(ornaments->FindChild("2")->activeSelf());
+  state->adornments = {0, 0, 3, 0, 0};
+  MsgDispatcher::SendMsg(nullptr, "MSG_UPDATE_SCENEADORNMENTS", MsgArgs{});
+  EXPECT_TRUE(ornaments->FindChild("1")->activeSelf());
+  EXPECT_TRUE(ornaments->FindChild("3")->activeSelf());
+}
+
+}  // namespace
+}  // namespace streettest
