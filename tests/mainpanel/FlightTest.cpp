@@ -30,6 +30,9 @@ TEST_F(MainPanelTest, GoldIsAddedWhenTheNamedCoinLandsAndEveryCoinReturnsToThePo
   engine->RunFor(0.2);
   EXPECT_EQ(DataManager::Instance()->Gold(), 150);
   EXPECT_EQ(TextOf(panel->mTextGoldNum), "150");
+  const auto saves = RequestsTo("en/user/data");
+  ASSERT_EQ(saves.size(), 1u) << "the new balance is written through";
+  EXPECT_EQ(SavedRecord(saves[0])["Gold"], 150);
   engine->RunFor(1);
   EXPECT_EQ(DataManager::Instance()->Gold(), 150) << "only the named coin carries the amount";
   EXPECT_EQ(Parked("Coin"), static_cast<size_t>(RewardFlight::kIconCount));
