@@ -78,6 +78,8 @@ void ReceptionControl::PlayAddReward() {
 }
 
 void ReceptionControl::Update(float deltaTime) {
+  // Before Init the cap is not known yet (0): a tick would cut the stored total to nothing.
+  if (!ServerTime) return;
   EveryMinutetime -= deltaTime;
   if (EveryMinutetime <= 0) {
     ReceptionData::AddTimeReward(1);

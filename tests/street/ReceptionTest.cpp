@@ -55,6 +55,15 @@ TEST_F(ReceptionTest, OnlineTicksComeEvery15SecondsUpToTheCap) {
   EXPECT_EQ(text->text, "3000");
 }
 
+TEST_F(ReceptionTest, NoTickBeforeTheDeskKnowsItsCap) {
+  state->timeReward = 800;
+  ReceptionControl::Instance();  // the street is built before the desk is initialised
+  engine->RunFor(20);
+  EXPECT_EQ(ReceptionData::GetTimeReward(), 800);
+  ReceptionControl::Instance()->Init(now);
+  EXPECT_EQ(ReceptionData::GetTimeReward(), 800);
+}
+
 TEST_F(ReceptionTest, OfflineIncomeOverAMovedClockIsCapped) {
   struct Case {
     double awaySeconds;
