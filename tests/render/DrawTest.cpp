@@ -3,6 +3,9 @@
 
 #include "RenderFixture.h"
 
+#include <SDL_image.h>
+
+#include "engine/Assets.h"
 #include "engine/Camera.h"
 
 namespace rendertest {
@@ -224,6 +227,34 @@ TEST_F(RenderTest, SvgSpritesAreDecodedOncePerFile) {
   EXPECT_EQ(renderer->sprites().size(), 1u);
   EXPECT_GT(InkIn(60, 700, 660, 780).count, 600 * 80 / 2) << "the lower tip's background is drawn";
   EXPECT_EQ(Pixel(30, 740).r, 0) << "outside the picture";
+}
+
+TEST_F(RenderTest, PngSpriteNamedOnlyByItsPathIsFoundAndDrawn) {
+  // A 2 x 2 picture, left column green, right column blue, in a private resource folder.
+  const auto root = std::filesystem::temp_directory_path() /
+                    ("snack-render-png-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::create_directories(root / "UI");
+  SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_TRUE(png);
+  auto* pixels = static_cast<uint32_t*>(png->pixels);
+  const int stride = png->pitch / 4;
+  pixels[0] = pixels[stride] = 0xFF00FF00u;
+  pixels[1] = pixels[stride + 1] = 0xFF0000FFu;
+  ASSERT_EQ(IMG_SavePNG(png, (root / "UI" / "Split.png").c_str()), 0);
+  SDL_FreeSurface(png);
+  engine::Assets::SetRoot(root);
+
+  engine::Node* n = Canvas()->AddChild("Split");
+  n->rect().sizeDelta = {200, 100};
+  n->AddComponent<engine::Image>()->spritePath = "UI/Split";  // not loaded by the game
+  engine::Node* missing = Box(Canvas(), "Missing", {50, 50}, {0, 300}, kWhite);
+  missing->GetComponent<engine::Image>()->spritePath = "UI/NoSuchPicture";
+  Draw();
+  engine::Assets::SetRoot({});
+  std::filesystem::remove_all(root);
+  EXPECT_TRUE(Near(Pixel(300, 640), 0, 255, 0));
+  EXPECT_TRUE(Near(Pixel(420, 640), 0, 0, 255));
+  EXPECT_TRUE(Near(Pixel(360, 340), 0, 0, 0)) << "a picture that is not there draws nothing";
 }
 
 }  // namespace
