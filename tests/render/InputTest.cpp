@@ -169,6 +169,17 @@ TEST_F(InputTest, RightAndMiddleButtonsReachTheirCallbacks) {
   EXPECT_EQ(log, (std::vector<std::string>{"right", "middle"}));
 }
 
+TEST_F(InputTest, TogglesFlipOnEachTap) {
+  engine::Node* n = Box(Canvas(), "Toggle_Music", {120, 60}, {0, 0}, {1, 1, 1});
+  auto* toggle = n->AddComponent<engine::Toggle>();
+  std::vector<bool> seen;
+  toggle->onValueChanged.AddListener([&](bool on) { seen.push_back(on); });
+  Tap({360, 640}, 0);
+  Tap({360, 640}, 2000);
+  engine->Step();
+  EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+}
+
 TEST_F(InputTest, NodeDestroyedBeforeTheStepReceivesNothing) {
   engine::Button* button = MakeButton(Canvas());
   Tap({360, 340});

@@ -69,6 +69,53 @@ TEST_F(WindowTest, OpensPortraitAndTellsTheGameTheCanvasSize) {
   EXPECT_LE(engine::Screen::height(), 600);
 }
 
+TEST_F(WindowTest, TouchesAndMouseClicksReachButtonsOnce) {
+  engine::Node* canvas = engine->scene().CreateRoot("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  canvas->AddComponent<engine::GraphicRaycaster>();
+  engine::Node* button = canvas->AddChild("Btn_Centre");
+  button->rect().sizeDelta = {200, 200};
+  button->AddComponent<engine::Image>();
+  int clicks = 0;
+  button->AddComponent<engine::Button>()->onClick.AddListener([&] { ++clicks; });
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window->sdl(), &w, &h);
+
+  auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    window->HandleEvent(*engine, e);
+  };
+  auto mouse = [&](Uint32 type, Uint32 which, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = which;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    window->HandleEvent(*engine, e);
+  };
+  // A tap with the first finger, a second finger meanwhile, and SDL's mouse copy of the tap.
+  finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
+  finger(SDL_FINGERDOWN, 2, 0.5f, 0.5f);
+  mouse(SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID, w / 2, h / 2);
+  finger(SDL_FINGERUP, 2, 0.5f, 0.5f);
+  finger(SDL_FINGERUP, 1, 0.5f, 0.5f);
+  mouse(SDL_MOUSEBUTTONUP, SDL_TOUCH_MOUSEID, w / 2, h / 2);
+  engine->Step();
+  EXPECT_EQ(clicks, 1);
+  // A real mouse click at the centre, then one near the top edge.
+  mouse(SDL_MOUSEBUTTONDOWN, 0, w / 2, h / 2);
+  mouse(SDL_MOUSEBUTTONUP, 0, w / 2, h / 2);
+  mouse(SDL_MOUSEBUTTONDOWN, 0, w / 2, 2);
+  mouse(SDL_MOUSEBUTTONUP, 0, w / 2, 2);
+  engine->Step();
+  EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(WindowTest, LoopDrawsFramesUntilTheGameQuits) {
   engine->scene().CreateRoot("Canvas")->AddComponent<engine::Canvas>();
   int64_t seen = 0;
