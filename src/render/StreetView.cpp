@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "render/PointerHandlers.h"
 #include "render/SortingLayers.h"

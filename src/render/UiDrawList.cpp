@@ -42,6 +42,7 @@ void UiDrawList::Build(engine::Node* root) {
 
 void UiDrawList::Visit(engine::Node& node, const Context& parent, bool isRoot) {
   if (!node.activeSelf()) return;
+  if (parent.toggle && !parent.toggle->isOn && node.name() == "Checkmark") return;
   Context ctx = parent;
 
   // Rectangle and placement in the parent's space (relative to the parent's pivot).
@@ -93,8 +94,8 @@ void UiDrawList::Visit(engine::Node& node, const Context& parent, bool isRoot) {
     engine::Component* comp = c.get();
     if (auto* canvas = dynamic_cast<engine::Canvas*>(comp)) {
       if (!canvas->enabled()) return;  // a disabled canvas draws nothing of its subtree
-      const bool raycaster = node.GetComponent<engine::GraphicRaycaster>() != nullptr &&
-                             node.GetComponent<engine::GraphicRaycaster>()->enabled();
+      const auto* caster = node.GetComponent<engine::GraphicRaycaster>();
+      const bool raycaster = caster && caster->enabled();
       if (isRoot || canvas->overrideSorting) {
         ctx.batch = ++batches_;
         ctx.layerRank = SortingLayers::Rank(canvas->sortingLayerName);
@@ -138,16 +139,12 @@ void UiDrawList::Visit(engine::Node& node, const Context& parent, bool isRoot) {
   if (text) AddItem(UiItemKind::Text, node, text, ctx, canHit && text->raycastTarget);
   if (handler && !isRoot) AddItem(UiItemKind::HitArea, node, nullptr, ctx, canHit);
 
+  // A slider's fill and a toggle's checkmark may sit deeper ("Fill Area/Fill",
+  // "Background/Checkmark"): the nearest control above stays in view.
   Context childCtx = ctx;
-  childCtx.slider = slider;
-  for (size_t i = 0; i < node.ChildCount(); ++i) {
-    engine::Node* child = node.Child(i);
-    if (toggle && !toggle->isOn && child->name() == "Checkmark") continue;
-    // A slider's fill may sit one level down ("Fill Area/Fill"): keep the slider in view.
-    Context passed = childCtx;
-    if (!slider && parent.slider && node.name() != "Fill") passed.slider = parent.slider;
-    Visit(*child, passed, false);
-  }
+  childCtx.slider = slider ? slider : node.name() != "Fill" ? parent.slider : nullptr;
+  childCtx.toggle = toggle ? toggle : parent.toggle;
+  for (size_t i = 0; i < node.ChildCount(); ++i) Visit(*node.Child(i), childCtx, false);
 }
 
 void UiDrawList::AddItem(UiItemKind kind, engine::Node& node, const engine::Component* component, const Context& ctx,

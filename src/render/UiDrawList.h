@@ -15,8 +15,8 @@
 // CanvasGroup alpha multiplies down the tree. Inactive nodes, disabled components and the
 // subtree of a disabled Canvas are skipped.
 //
-// Controls: the child named "Fill" of a Slider is cut to the slider's value horizontally
-// (a slider without one gets a drawn bar); the child named "Checkmark" of a Toggle shows
+// Controls: a node named "Fill" under a Slider is cut to the slider's value horizontally
+// (a slider without one gets a drawn bar); a node named "Checkmark" under a Toggle shows
 // only while it is on (a toggle without one gets a drawn box).
 //
 // Hits: graphics with raycastTarget and nodes carrying a pointer handler can be hit when
@@ -28,6 +28,7 @@
 
 #include "engine/Node.h"
 #include "engine/Slider.h"
+#include "engine/Toggle.h"
 #include "engine/Scene.h"
 #include "render/UiTransform.h"
 
@@ -89,6 +90,7 @@ class UiDrawList {
     int order = 0;
     size_t batch = 0;
     const engine::Slider* slider = nullptr;
+    const engine::Toggle* toggle = nullptr;
   };
   void Visit(engine::Node& node, const Context& parent, bool isRoot);
   void AddItem(UiItemKind kind, engine::Node& node, const engine::Component* component, const Context& ctx,

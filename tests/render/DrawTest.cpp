@@ -159,9 +159,10 @@ TEST_F(RenderTest, ToggleCheckmarkShowsOnlyWhileOn) {
   engine::Node* toggleNode = Canvas()->AddChild("Toggle");
   toggleNode->rect().sizeDelta = {60, 60};
   auto* toggle = toggleNode->AddComponent<engine::Toggle>();
-  Box(toggleNode, "Checkmark", {40, 40}, {0, 0}, kGreen);
+  engine::Node* background = Box(toggleNode, "Background", {60, 60}, {0, 0}, kBlue);
+  Box(background, "Checkmark", {40, 40}, {0, 0}, kGreen);  // the usual place, one level down
   Draw();
-  EXPECT_TRUE(Near(Pixel(360, 640), 0, 0, 0));
+  EXPECT_TRUE(Near(Pixel(360, 640), 0, 0, 255));
   toggle->SetIsOn(true);
   Draw();
   EXPECT_TRUE(Near(Pixel(360, 640), 0, 255, 0));
