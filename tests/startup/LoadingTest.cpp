@@ -1,6 +1,7 @@
 // The start from the entry component to the main panel against the embedded game server:
 // the progress bar's pace and caps, the agreement prompt, the second run, a failed login,
-// the answer order of the records and the boost expiry after a restart.
+// the answer order of the records, the login's user properties, the boost expiry after a
+// restart, and the street started over the player's records.
 
 #include <algorithm>
 #include <fstream>
@@ -12,11 +13,11 @@
 #include "base/BuildInfo.h"
 #include "data/ProfileManager.h"
 #include "data/records/DataManager.h"
-#include "host/AndroidManager.h"
-#include "net/clock/TimeUtils.h"
 #include "engine/Preferences.h"
 #include "framework/SoundManager.h"
+#include "host/AndroidManager.h"
 #include "net/client/EngineHttpTransport.h"
+#include "net/clock/TimeUtils.h"
 #include "net/wire/ApiPath.h"
 
 namespace startuptest {
