@@ -182,11 +182,15 @@ TEST_F(LoadingTest, BoostsWhoseWholeRemainderPassedWhileClosedAreReset) {
   }
 }
 
-TEST_F(LoadingTest, AnEmptyQuitTimeLeavesTheBoosts) {
-  ProfileManager::Instance()->SetRevenueDoubleTime(600);
-  ProfileManager::Instance()->SetQuitTime("");
-  StartGame();
-  EXPECT_EQ(ProfileManager::Instance()->RevenueDoubleTime(), 600);
+TEST_F(LoadingTest, AnEmptyOrUnreadableQuitTimeLeavesTheBoosts) {
+  for (const char* quitTime : {"", "not a date"}) {
+    SCOPED_TRACE(quitTime);
+    ProfileManager::Instance()->SetRevenueDoubleTime(600);
+    ProfileManager::Instance()->SetQuitTime(quitTime);
+    StartGame();
+    EXPECT_EQ(ProfileManager::Instance()->RevenueDoubleTime(), 600);
+    RestartGameWithoutStart();
+  }
 }
 
 std::string FileText(const std::filesystem::path& file) {
