@@ -14,6 +14,9 @@ namespace {
 
 uint8_t Byte(float v) { return base::Color::ToByte(v); }
 
+// The renderer whose font TipsView measures with; a later renderer takes over.
+const Renderer* gMeasuring = nullptr;
+
 // The unrotated output rectangle of an item and the pixel its pivot lands on.
 struct Placed {
   SDL_FRect rect{};
@@ -48,7 +51,10 @@ Renderer::Renderer(std::unique_ptr<Painter> painter, Options options)
 }
 
 Renderer::~Renderer() {
-  if (measureInstalled_) TipsView::SetTextMeasure(nullptr);
+  if (gMeasuring == this) {
+    TipsView::SetTextMeasure(nullptr);
+    gMeasuring = nullptr;
+  }
 }
 
 void Renderer::Layout(engine::Scene& scene) {
@@ -201,7 +207,7 @@ void Renderer::InstallTextMeasure() {
   TipsView::SetTextMeasure([this](std::string_view text, const engine::Text& box) {
     return MeasureText(text, box.fontSize, box.bold);
   });
-  measureInstalled_ = true;
+  gMeasuring = this;
 }
 
 }  // namespace render

@@ -9,7 +9,7 @@
 //
 // The renderer also answers "what is under this pixel" for the pointer (UI first, then the
 // street) and measures texts for the game: InstallTextMeasure() makes TipsView measure with
-// the real font until the renderer goes.
+// the real font until the renderer goes (or another renderer installs its own).
 
 #include <SDL.h>
 
@@ -84,7 +84,6 @@ class Renderer {
   std::unique_ptr<TextRenderer> text_;
   UiDrawList ui_;
   StreetView street_;
-  bool measureInstalled_ = false;
 };
 
 }  // namespace render
