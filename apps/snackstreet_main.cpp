@@ -1,35 +1,107 @@
-// snackstreet: the game. With --headless it runs on a virtual clock and prints a summary.
+// snackstreet: the game. It opens its window when there is a display; with --headless (or
+// without a display) it plays a session on a virtual clock and prints a summary. Either way
+// it talks to the embedded game server unless --server names one.
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 
-#include "HeadlessDemo.h"
+#include "GameWorld.h"
+#include "HeadlessSession.h"
 #include "base/BuildInfo.h"
+#include "base/DateTime.h"
+#include "engine/AudioBackend.h"
+#include "engine/RecordingAudioBackend.h"
 #include "framework/LogUtils.h"
+#include "render/Window.h"
+#include "render/audio/SdlAudioBackend.h"
+
+namespace {
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+int RunHeadlessGame(const GameOptions& game, const HeadlessOptions& headless) {
+  // Sounds are recorded, not played (kept short: a long run plays many).
+  engine::AudioBackend::Install(std::make_unique<engine::RecordingAudioBackend>(1000));
+  int code = 0;
+  {
+    GameWorld world(game, engine::Clock::Virtual(base::DateTime::Now()));
+    fmt::print("snackstreet {}: headless session of {} game minutes, {} player, seed {}\n", base::VersionName(),
+               headless.minutes, headless.bot == HeadlessBot::Kind::Active ? "active" : "idle", game.seed);
+    fmt::print("data folder {}, {}\n", world.dataDir().string(), world.serverDescription());
+    std::fflush(stdout);
+    const HeadlessSummary summary = RunHeadless(world, headless);
+    fmt::print("{}", FormatSummary(summary));
+    if (!summary.reachedMainPanel) {
+      fmt::print(stderr, "the game did not reach its main panel (see the log with --log)\n");
+      code = 1;
+    }
+  }
+  engine::AudioBackend::Install(nullptr);
+  return code;
+}
+
+int RunWindowGame(const GameOptions& game, std::unique_ptr<render::Window> window) {
+  std::string why;
+  if (auto sdl = SdlAudioBackend::Open(&why)) {
+    engine::AudioBackend::Install(std::move(sdl));
+  } else {
+    fmt::print(stderr, "no sound: {}\n", why);
+  }
+  {
+    GameWorld world(game, engine::Clock::Wall());
+    fmt::print("snackstreet {}: data folder {}, {}\n", base::VersionName(), world.dataDir().string(),
+               world.serverDescription());
+    world.Start();
+    render::RunWindow(world.engine(), *window);
+    // Closing the window is the app going away: the pause save first.
+    world.engine().SetPaused(true);
+    world.engine().Frame(engine::Engine::kFixedStep);
+  }
+  window.reset();
+  engine::AudioBackend::Install(nullptr);
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Snack Street"};
   bool headless = false;
-  double minutes = 0;
-  HeadlessOptions options;
-  app.add_flag("--headless", headless, "run without a window on a virtual clock");
-  app.add_option("--minutes", minutes, "game minutes to run headless")->check(CLI::NonNegativeNumber);
-  app.add_option("--seed", options.seed, "seed of the game's random source");
-  // The game log is off in the shipped configuration; --log or SNACK_LOG=1 turns it on.
+  GameOptions game;
+  HeadlessOptions session;
+  std::string bot = "active";
   bool log = false;
+  app.add_flag("--headless", headless, "play without a window, on a virtual clock");
+  app.add_option("--minutes", session.minutes, "game minutes of a headless session")->check(CLI::PositiveNumber);
+  app.add_option("--speed", session.speed, "headless: game seconds per real second (0: as fast as possible)")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--seed", game.seed, "seed of the game's random source");
+  app.add_option("--bot", bot, "headless player: idle or active")->check(CLI::IsMember({"idle", "active"}));
+  app.add_option("--server", game.serverUrl, "game server API base URL (default: the embedded server)");
+  app.add_option("--data-dir", game.dataDir, "user data folder (preferences, embedded server store)");
+  // The game log is off in the shipped configuration; --log or SNACK_LOG=1 turns it on.
   app.add_flag("--log", log, "write the game's debug log to standard error")->envname("SNACK_LOG");
   CLI11_PARSE(app, argc, argv);
   LogUtils::SetEnabled(log);
-  if (minutes > 0) options.seconds = minutes * 60;
+  HeadlessBot::ParseKind(bot, session.bot);
 
-  fmt::print("snackstreet {} ({} session, {} game seconds, seed {})\n", base::VersionName(),
-             headless ? "headless" : "headless (the window is not built yet)", options.seconds, options.seed);
-  const HeadlessSummary s = RunHeadlessDemo(options);
-  fmt::print("ran {} fixed steps = {:.2f} game seconds, local time {} -> {}\n", s.steps, s.gameSeconds, s.localStart,
-             s.localEnd);
-  fmt::print("customers spawned {}, crossings finished {}, timer ticks {}, bus messages {}, nodes left {}\n",
-             s.customersSpawned, s.tweensCompleted, s.timerTicks, s.messagesDelivered, s.nodes);
-  return 0;
+  try {
+    if (!headless && HasDisplay()) {
+      std::string why;
+      if (auto window = render::Window::Open({}, &why)) return RunWindowGame(game, std::move(window));
+      fmt::print(stderr, "no window ({}); playing headless\n", why);
+    }
+    return RunHeadlessGame(game, session);
+  } catch (const std::exception& e) {
+    fmt::print(stderr, "snackstreet: {}\n", e.what());
+    return 1;
+  }
 }

@@ -85,7 +85,11 @@ void Scene::Update(float deltaTime) {
   const size_t count = components_.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
-    if (!c || !c->IsActiveAndEnabled()) continue;
+    if (!c) continue;
+    // Most components (pictures, texts, buttons) do nothing per frame: skip them before the
+    // walk up their ancestors that the activity check costs.
+    if (c->started_ && !c->WantsUpdate()) continue;
+    if (!c->IsActiveAndEnabled()) continue;
     if (!c->started_) {
       c->started_ = true;
       c->Start();

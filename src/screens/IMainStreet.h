@@ -19,6 +19,8 @@ class IMainStreet {
   virtual void SolicitInit() {}
   virtual void StopAuto() {}
   virtual void AutoInit() {}
+  // Starts the crowd manager again (AIMgr.Init): the spawners of a player past the guide.
+  virtual void RestartCrowd() {}
   virtual void SetSpeed(float /*speed*/) {}
   // Serves every waiting customer and collects the street's piles (and hearts unless a
   // promotion runs).

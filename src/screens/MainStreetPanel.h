@@ -1,11 +1,11 @@
 #pragma once
 // The street's calls into the main panel (StreetHooks' panel slot): the solicit hint when a
 // customer leaves and the saving of the boost seconds when the app pauses. Dialogs, sound and
-// analytics go to their managers; record saving keeps the street's default.
+// analytics go to their managers; the records are saved through the player's records.
 
-#include "street/IStreetPanel.h"
+#include "street/records/RecordsStreetPanel.h"
 
-class MainStreetPanel : public IStreetPanel {
+class MainStreetPanel : public RecordsStreetPanel {
  public:
   void GuideSolicitCustomer() override;
   void SaveBoostTimes() override;

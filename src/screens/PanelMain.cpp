@@ -19,6 +19,7 @@
 #include "framework/MsgReward.h"
 #include "framework/ResourceMgr.h"
 #include "framework/SoundManager.h"
+#include "framework/ViewRegistry.h"
 #include "host/AndroidManager.h"
 #include "net/client/CommHttpManager.h"
 #include "screens/FloatingText.h"
@@ -232,7 +233,21 @@ void PanelMain::CancelEvent() {
 }
 
 void PanelMain::StartNovice() {
-  if (!DataManager::Instance()->IsGuide()) MainDialogs::Open(DialogName::DialogNovice, MsgArgs{1});
+  auto* data = DataManager::Instance();
+  if (data->IsGuide()) return;
+  if (ViewRegistry::HasDialog(DialogName::DialogNovice)) {
+    MainDialogs::Open(DialogName::DialogNovice, MsgArgs{1});
+    return;
+  }
+  // A build without the novice guide: a new player would otherwise wait for ever for the
+  // guide to start the street. Skip it the way its end leaves the game: guide done, the
+  // crowd manager started, the solicit refill and hint, and the farewell gold.
+  LogUtils::LogWarn("PanelMain", "no novice guide in this build: skipping it");
+  data->SetIsGuide(true);
+  Street().RestartCrowd();
+  SendMsg(MsgNameDefine::UPDATECUSTOMER, {});
+  data->SetGold(data->Gold() + kNoviceFarewellGold);
+  RefreshGoldText();
 }
 
 void PanelMain::RefreshGoldText() { SetText(mTextGoldNum, std::to_string(DataManager::Instance()->Gold())); }

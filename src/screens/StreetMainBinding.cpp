@@ -11,6 +11,7 @@ void StreetMainBinding::AddCustomerCache(int32_t count) { AIMgr::Instance()->Cus
 void StreetMainBinding::SolicitInit() { AIMgr::Instance()->SolicitInit(); }
 void StreetMainBinding::StopAuto() { AIMgr::Instance()->StopAuto(); }
 void StreetMainBinding::AutoInit() { AIMgr::Instance()->AutoInit(); }
+void StreetMainBinding::RestartCrowd() { AIMgr::Instance()->Init(); }
 void StreetMainBinding::SetSpeed(float speed) { AIMgr::Instance()->Speed = speed; }
 void StreetMainBinding::AutoFouction(bool isPromotion) { AIMgr::Instance()->AutoFouction(isPromotion); }
 int32_t StreetMainBinding::GetScreenCustomerNum() { return AIMgr::Instance()->GetScreenCustomerNum(); }

@@ -11,6 +11,7 @@ class StreetMainBinding : public IMainStreet {
   void SolicitInit() override;
   void StopAuto() override;
   void AutoInit() override;
+  void RestartCrowd() override;
   void SetSpeed(float speed) override;
   void AutoFouction(bool isPromotion) override;
   int32_t GetScreenCustomerNum() override;

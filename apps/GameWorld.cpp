@@ -1,0 +1,74 @@
+#include "GameWorld.h"
+
+#include "data/records/ClientServices.h"
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/Preferences.h"
+#include "engine/Random.h"
+#include "framework/CameraAdaptation.h"
+#include "framework/FrameworkComponents.h"
+#include "framework/MsgDispatcher.h"
+#include "framework/Singleton.h"
+#include "framework/ViewRegistry.h"
+#include "net/client/CommHttpClient.h"
+#include "net/client/Config.h"
+#include "net/embedded/EmbeddedServer.h"
+#include "screens/Main.h"
+
+GameWorld::GameWorld(const GameOptions& options, std::unique_ptr<engine::Clock> clock) {
+  if (!options.dataDir.empty()) engine::Preferences::SetUserDataFolder(options.dataDir);
+  mDataDir = engine::Preferences::UserDataFolder();
+  std::filesystem::create_directories(mDataDir);
+  engine::Preferences::ResetShared();
+
+  mEngine = std::make_unique<engine::Engine>(std::move(clock));
+  mEngine->MakeCurrent();
+  engine::Random::Game().Seed(options.seed);
+  engine::Random::Cosmetic().Seed(options.seed ^ 0x9e3779b97f4a7c15ULL);
+
+  // A given server URL takes the place of the in-process server.
+  if (!options.serverUrl.empty()) {
+    mServerUrl = options.serverUrl;
+    Config::SetEmbeddedBaseUrl(mServerUrl);
+  } else {
+    mServer = EmbeddedServer::StartIfNeeded(mDataDir);
+    if (mServer) mServerUrl = mServer->BaseUrl();
+  }
+
+  mRequests = std::make_shared<RequestCounter>(mEngine->mainThread());
+  CommHttpClient::SetTransportOverride(mRequests);
+  FrameworkComponents::Register();
+  ViewRegistry::RegisterComponents();
+  ClientServices::Install();
+}
+
+GameWorld::~GameWorld() {
+  // The scene first (components may still send requests while they go), then the transport
+  // and the server, then every manager.
+  mEngine->scene().Clear();
+  CommHttpClient::SetTransportOverride(nullptr);
+  mRequests.reset();
+  if (mServer) mServer->Stop();
+  mServer.reset();
+  ClientServices::Uninstall();
+  Common::SingletonRegistry::ResetAll();
+  MsgDispatcher::Reset();
+  mEngine.reset();
+}
+
+std::string GameWorld::serverDescription() const {
+  return (mServer ? "embedded server " : "server ") + mServerUrl;
+}
+
+void GameWorld::Start() {
+  auto& scene = mEngine->scene();
+  engine::Node* camera = scene.CreateRoot("Main Camera");
+  camera->AddComponent<engine::Camera>();
+  camera->AddComponent<CameraAdaptation>();
+  scene.CreateRoot("Games");
+  engine::Node* canvas = scene.CreateRoot("Canvas");
+  canvas->rect().sizeDelta = {720, 1280};
+  canvas->AddComponent<engine::Canvas>()->sortingLayerName = "UI";
+  canvas->AddComponent<engine::GraphicRaycaster>();
+  scene.CreateRoot("Main")->AddComponent<Main>();
+}

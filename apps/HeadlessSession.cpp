@@ -1,0 +1,106 @@
+#include "HeadlessSession.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <thread>
+
+#include "GameWorld.h"
+#include "data/records/DataManager.h"
+#include "data/records/UserNetData.h"
+#include "framework/PanelMgr.h"
+
+namespace {
+
+// Server answers arrive in real time while the virtual clock runs as fast as it can; the run
+// waits for them (up to this long each) so that a request takes about one step of game time
+// and a seeded run does not depend on the machine's speed.
+constexpr std::chrono::seconds kAnswerWait{10};
+
+bool OnMainPanel() {
+  PanelBase* shown = PanelMgr::Instance()->current();
+  return shown && shown->type() == PanelName::PanelMain;
+}
+
+int64_t DirtyStalls() {
+  int64_t dirty = 0;
+  for (auto& [stall, state] : DataManager::Instance()->ShopNowState()) dirty += state == ShopState::Dirty;
+  return dirty;
+}
+
+}  // namespace
+
+HeadlessSummary RunHeadless(GameWorld& world, const HeadlessOptions& options) {
+  auto& engine = world.engine();
+  auto& requests = world.requests();
+  HeadlessBot bot(engine, options.bot);
+  HeadlessSummary s;
+
+  world.Start();
+  const int64_t steps = static_cast<int64_t>(options.minutes * 60 / engine::Engine::kFixedStep + 0.5);
+  const auto realStart = std::chrono::steady_clock::now();
+  bool started = false;
+  int64_t customersAtStart = 0;
+  int64_t dirtyBefore = 0;
+
+  for (int64_t i = 0; i < steps && !engine.quitRequested(); ++i) {
+    const auto waitUntil = std::chrono::steady_clock::now() + kAnswerWait;
+    while (requests.inFlight() > 0 && engine.mainThread().Pending() == 0 &&
+           std::chrono::steady_clock::now() < waitUntil)
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    engine.Step();
+    bot.Tick();
+
+    if (!started && OnMainPanel()) {
+      started = true;
+      s.reachedMainPanel = true;
+      customersAtStart = DataManager::Instance()->CustomerCount();
+      s.goldStart = DataManager::Instance()->Gold();
+      s.cashStart = DataManager::Instance()->CurMoney().ToString();
+    }
+    if (started && i % 60 == 0) {
+      const int64_t dirty = DirtyStalls();
+      if (dirty < dirtyBefore) s.stallsCleaned += dirtyBefore - dirty;
+      dirtyBefore = dirty;
+    }
+    if (options.speed > 0) {
+      const auto due = realStart + std::chrono::duration<double>(engine.time() / options.speed);
+      std::this_thread::sleep_until(std::chrono::time_point_cast<std::chrono::steady_clock::duration>(due));
+    }
+  }
+
+  // The pause save a player's device makes when the game goes to the background.
+  engine.SetPaused(true);
+  engine.Step();
+  const auto drainUntil = std::chrono::steady_clock::now() + kAnswerWait;
+  while ((requests.inFlight() > 0 || engine.mainThread().Pending() > 0) && std::chrono::steady_clock::now() < drainUntil) {
+    engine.Step();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+
+  s.gameMinutes = engine.time() / 60;
+  if (started) {
+    auto* data = DataManager::Instance();
+    s.customersServed = data->CustomerCount() - customersAtStart;
+    s.goldEnd = data->Gold();
+    s.cashEnd = data->CurMoney().ToString();
+    s.streetLevel = data->StreetLevel();
+  }
+  s.requestsSent = requests.sent();
+  s.requestsFailed = requests.failed();
+  s.taps = bot.taps();
+  return s;
+}
+
+std::string FormatSummary(const HeadlessSummary& s) {
+  std::string out;
+  out += fmt::format("game time: {:.1f} minutes; main panel reached: {}\n", s.gameMinutes, s.reachedMainPanel ? "yes" : "no");
+  out += fmt::format("customers served: {}\n", s.customersServed);
+  out += fmt::format("gold: {} -> {} ({:+})\n", s.goldStart, s.goldEnd, s.goldEnd - s.goldStart);
+  out += fmt::format("cash (yuan): {} -> {}\n", s.cashStart, s.cashEnd);
+  out += fmt::format("street level: {}\n", s.streetLevel);
+  out += fmt::format("stalls cleaned: {}\n", s.stallsCleaned);
+  out += fmt::format("bot taps: {}\n", s.taps);
+  out += fmt::format("requests sent: {}, failed: {}\n", s.requestsSent, s.requestsFailed);
+  return out;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// A game session without a window: the real start-up, main panel and street on a virtual
+// clock, with a scripted player, ended by a summary of what happened.
+
+#include <cstdint>
+#include <string>
+
+#include "HeadlessBot.h"
+
+struct HeadlessOptions {
+  double minutes = 5;
+  double speed = 0;  // game seconds per real second; 0: as fast as the machine goes
+  HeadlessBot::Kind bot = HeadlessBot::Kind::Active;
+};
+
+struct HeadlessSummary {
+  double gameMinutes = 0;
+  bool reachedMainPanel = false;
+  int64_t customersServed = 0;
+  int64_t goldStart = 0, goldEnd = 0;
+  std::string cashStart = "0", cashEnd = "0";
+  int32_t streetLevel = 0;
+  int64_t stallsCleaned = 0;
+  int64_t requestsSent = 0, requestsFailed = 0;
+  int64_t taps = 0;
+};
+
+class GameWorld;
+
+HeadlessSummary RunHeadless(GameWorld& world, const HeadlessOptions& options);
+std::string FormatSummary(const HeadlessSummary& summary);
