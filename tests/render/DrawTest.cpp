@@ -230,6 +230,13 @@ TEST_F(RenderTest, SvgSpritesAreDecodedOncePerFile) {
   EXPECT_EQ(Pixel(30, 740).r, 0) << "outside the picture";
 }
 
+TEST_F(RenderTest, SceneWithoutCanvasOrCameraDrawsAnEmptyFrame) {
+  engine->scene().CreateRoot("Games")->AddComponent<engine::SpriteRenderer>()->sprite = engine::Sprite::Solid(100, 100);
+  Draw();
+  EXPECT_EQ(InkIn(0, 0, 720, 1280).count, 0) << "no camera: no street";
+  EXPECT_EQ(renderer->HitTest(engine->scene(), {360, 640}).node, nullptr);
+}
+
 TEST_F(RenderTest, PngSpriteNamedOnlyByItsPathIsFoundAndDrawn) {
   // A 2 x 2 picture, left column green, right column blue, in a private resource folder.
   const auto root = std::filesystem::temp_directory_path() /
