@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "GameWorld.h"
+#include "Screenshot.h"
 #include "data/records/DataManager.h"
 #include "data/records/UserNetData.h"
 #include "framework/PanelMgr.h"
@@ -67,6 +68,11 @@ HeadlessSummary RunHeadless(GameWorld& world, const HeadlessOptions& options) {
       const auto due = realStart + std::chrono::duration<double>(engine.time() / options.speed);
       std::this_thread::sleep_until(std::chrono::time_point_cast<std::chrono::steady_clock::duration>(due));
     }
+  }
+
+  if (!options.screenshot.empty()) {
+    std::string why;
+    if (!SaveScreenshot(engine, options.screenshot, &why)) fmt::print(stderr, "no screenshot: {}\n", why);
   }
 
   // The pause save a player's device makes when the game goes to the background.

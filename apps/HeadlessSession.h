@@ -11,6 +11,7 @@ struct HeadlessOptions {
   double minutes = 5;
   double speed = 0;  // game seconds per real second; 0: as fast as the machine goes
   HeadlessBot::Kind bot = HeadlessBot::Kind::Active;
+  std::string screenshot;  // a PNG of the last frame; empty: none
 };
 
 struct HeadlessSummary {

@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
   app.add_option("--seed", game.seed, "seed of the game's random source");
   app.add_option("--bot", bot, "headless player: idle or active")->check(CLI::IsMember({"idle", "active"}));
   app.add_option("--server", game.serverUrl, "game server API base URL (default: the embedded server)");
+  app.add_option("--screenshot", session.screenshot, "headless: save the last frame as this PNG file");
   app.add_option("--data-dir", game.dataDir, "user data folder (preferences, embedded server store)");
   // The game log is off in the shipped configuration; --log or SNACK_LOG=1 turns it on.
   app.add_flag("--log", log, "write the game's debug log to standard error")->envname("SNACK_LOG");
