@@ -2,7 +2,8 @@
 // Decoded sprites: each picture file (.svg or .png, through SDL_image) is decoded once at
 // its natural size and kept until the cache goes. A sprite that names no file (a solid made
 // in code) has no picture and draws as a plain rectangle; a file that cannot be found or
-// decoded is reported once and draws nothing.
+// decoded is reported once and draws nothing. SVG is rasterised by SDL_image: shapes,
+// paths, fills, strokes and gradients; no <text> and no clipping.
 
 #include <filesystem>
 #include <memory>
@@ -26,7 +27,12 @@ class SpriteCache {
   Picture* GetFile(const std::filesystem::path& file);
   size_t size() const { return files_.size(); }
 
+  // SVG text without its <clipPath> elements (clipping itself is not supported: the clipped
+  // content draws whole).
+  static std::string WithoutClipPaths(std::string svg);
+
  private:
+  static SDL_Surface* Decode(const std::filesystem::path& file);
   std::unordered_map<std::string, std::unique_ptr<Picture>> files_;
   std::unordered_map<std::string, std::filesystem::path> paths_;  // resource path -> file
 };

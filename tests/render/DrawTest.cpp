@@ -5,8 +5,11 @@
 
 #include <SDL_image.h>
 
+#include <fstream>
+
 #include "engine/Assets.h"
 #include "engine/Camera.h"
+#include "render/SpriteCache.h"
 
 namespace rendertest {
 namespace {
@@ -228,6 +231,41 @@ TEST_F(RenderTest, SvgSpritesAreDecodedOncePerFile) {
   EXPECT_EQ(renderer->sprites().size(), 1u);
   EXPECT_GT(InkIn(60, 700, 660, 780).count, 600 * 80 / 2) << "the lower tip's background is drawn";
   EXPECT_EQ(Pixel(30, 740).r, 0) << "outside the picture";
+}
+
+TEST(SvgClipPaths, AreTakenOutWholeAndNothingElse) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"<svg><rect/><clipPath id=\"a\"><path d=\"M0 0\"/></clipPath><g/></svg>", "<svg><rect/><g/></svg>"},
+      {"<svg><clipPath id=\"a\"/><clipPath><rect/></clipPath></svg>", "<svg></svg>"},
+      {"<svg><g clip-path=\"url(#a)\"><rect/></g></svg>", "<svg><g clip-path=\"url(#a)\"><rect/></g></svg>"},
+      {"<svg><clipPath id=\"open\"><rect/></svg>", "<svg><clipPath id=\"open\"><rect/></svg>"},  // unclosed: left as is
+  };
+  for (const Case& c : cases) EXPECT_EQ(render::SpriteCache::WithoutClipPaths(c.in), c.out) << c.in;
+}
+
+TEST_F(RenderTest, ClipPathShapesOfAnSvgAreNotDrawn) {
+  const auto root = std::filesystem::temp_directory_path() /
+                    ("snack-render-svg-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::create_directories(root / "UI");
+  // A red band across the top, and a clip region (no fill of its own) over the lower half.
+  std::ofstream(root / "UI" / "Clipped.svg")
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+         "<g clip-path=\"url(#c)\"><rect width=\"100\" height=\"40\" fill=\"#FF0000\"/></g>"
+         "<clipPath id=\"c\"><rect y=\"50\" width=\"100\" height=\"50\"/></clipPath></svg>";
+  engine::Assets::SetRoot(root);
+  Box(Canvas(), "White", {300, 300}, {0, 0}, kWhite);
+  engine::Node* n = Canvas()->AddChild("Clipped");
+  n->rect().sizeDelta = {100, 100};
+  n->AddComponent<engine::Image>()->spritePath = "UI/Clipped";
+  Draw();
+  engine::Assets::SetRoot({});
+  std::filesystem::remove_all(root);
+  EXPECT_TRUE(Near(Pixel(360, 600), 255, 0, 0)) << "the content draws";
+  EXPECT_TRUE(Near(Pixel(360, 670), 255, 255, 255)) << "the clip region is not painted black";
 }
 
 TEST_F(RenderTest, SceneWithoutCanvasOrCameraDrawsAnEmptyFrame) {
