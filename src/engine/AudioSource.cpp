@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ComponentRegistry.h"
 #include "engine/UiJson.h"
 
 namespace engine {
-
-SNACK_REGISTER_COMPONENT(AudioSource);
 
 AudioSource::AudioSource(const AudioSource& other)
     : ComponentOf<AudioSource>(other),

@@ -3,9 +3,11 @@
 #include <map>
 #include <mutex>
 
+#include "engine/AudioSource.h"
 #include "engine/NavAgent.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/StateMachine.h"
+#include "engine/TapArea.h"
 #include "engine/UiComponents.h"
 
 namespace engine {
@@ -38,6 +40,8 @@ Registry& Instance() {
     Add<NavAgent>(r->factories);
     Add<StateMachine>(r->factories);
     Add<SkeletonAnimation>(r->factories);
+    Add<TapArea>(r->factories);
+    Add<AudioSource>(r->factories);
     return r;
   }();
   return *registry;

@@ -1,7 +1,9 @@
 #pragma once
-// Component classes by name, so templates can say {"type": "Image", ...}. The engine's UI
-// components are registered from the start; game components register themselves with
-// SNACK_REGISTER_COMPONENT(Class) in their .cpp file.
+// Component classes by name, so templates can say {"type": "Image", ...}. The engine's own
+// components are registered from the start; each game library registers its template
+// components with one explicit call at start-up (FrameworkComponents::Register, ...). A
+// registrar object in a .cpp file would not do: the linker drops object files of a static
+// library that nothing refers to, and their registration with them.
 
 #include <functional>
 #include <memory>
@@ -23,15 +25,5 @@ class ComponentRegistry {
   static bool Has(std::string_view name);
   static std::vector<std::string> Names();
 };
-
-template <typename T>
-struct ComponentRegistrar {
-  explicit ComponentRegistrar(const char* name) {
-    ComponentRegistry::Register(name, [] { return std::make_unique<T>(); });
-  }
-};
-
-#define SNACK_REGISTER_COMPONENT(Class) \
-  static const ::engine::ComponentRegistrar<Class> snackRegistrar##Class(Class::kTypeName)
 
 }  // namespace engine

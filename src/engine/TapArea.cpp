@@ -2,12 +2,9 @@
 
 #include <cmath>
 
-#include "engine/ComponentRegistry.h"
 #include "engine/UiJson.h"
 
 namespace engine {
-
-SNACK_REGISTER_COMPONENT(TapArea);
 
 bool TapArea::Contains(base::Vec3 worldPoint) const {
   if (!node()) return false;

@@ -4,9 +4,6 @@
 #include <string>
 
 #include "base/TimeSpan.h"
-#include "engine/ComponentRegistry.h"
-
-SNACK_REGISTER_COMPONENT(CountdownTimer);
 
 namespace {
 // Two digits at least, with the sign in front of negative parts.
