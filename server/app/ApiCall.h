@@ -2,11 +2,12 @@
 // What an endpoint knows about the request it serves, beyond its message.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "app/ServerConfig.h"
-#include "storage/StorageTypes.h"
+#include "storage/Storage.h"
 
 namespace server {
 
@@ -17,6 +18,11 @@ struct ApiCall {
   std::optional<std::string> bearer;         // the session token presented, if any
   std::optional<std::string> request_id;     // the idempotency key, if any
   std::optional<Account> account;            // the caller, once authenticated
+  // Set by a caller that answers after a commit without blocking its thread. An endpoint whose
+  // only remaining step is one durable write then leaves it in `deferred_write` instead of
+  // running it; its answer is sent once `done` reports the commit.
+  bool may_defer_write = false;
+  std::function<void(Storage::WriteDone done)> deferred_write;
 };
 
 }  // namespace server

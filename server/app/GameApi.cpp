@@ -3,6 +3,8 @@
 #include <chrono>
 #include <charconv>
 
+#include <boost/asio/post.hpp>
+
 #include "app/ApiReply.h"
 #include "app/ServerLog.h"
 #include "app/SessionTokens.h"
@@ -87,24 +89,76 @@ void GameApi::Post(std::string_view path, Service& service,
   routes_.emplace(std::string(path), Route{http::verb::post, std::move(call), nullptr});
 }
 
+GameApi::~GameApi() { WaitForWrites(); }
+
+void GameApi::WaitForWrites() {
+  std::unique_lock lock(writes_mutex_);
+  writes_done_.wait(lock, [this] { return writes_ == 0; });
+}
+
 HttpResponse GameApi::Handle(const HttpRequest& request) {
   const auto started = std::chrono::steady_clock::now();
-  std::string outcome = "success";
-  HttpResponse response = Serve(request, outcome);
+  return Finish(request, Serve(request, false), started);
+}
+
+void GameApi::HandleAsync(const HttpRequest& request, boost::asio::any_io_executor executor, Respond respond) {
+  const auto started = std::chrono::steady_clock::now();
+  Served served = Serve(request, true);
+  if (!served.write) return respond(Finish(request, served, started));
+  auto write = std::move(served.write);
+  {
+    std::lock_guard lock(writes_mutex_);
+    ++writes_;
+  }
+  // Runs on the store's writer after the commit; the answer is built back on the connection's
+  // thread so the writer only commits.
+  write([this, &request, executor, respond = std::move(respond), served = std::move(served),
+         started](std::exception_ptr error) mutable {
+    boost::asio::post(executor, [this, &request, respond = std::move(respond), served = std::move(served), started,
+                                 error]() mutable {
+      FinishWrite(error, request, served);
+      respond(Finish(request, served, started));
+    });
+    std::lock_guard lock(writes_mutex_);
+    if (--writes_ == 0) writes_done_.notify_all();
+  });
+}
+
+void GameApi::FinishWrite(std::exception_ptr error, const HttpRequest& request, Served& served) {
+  if (!error) return;
+  std::string_view target(request.target().data(), request.target().size());
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    ServerLog::Error("{} failed: {}", target.substr(0, target.find('?')), e.what());
+  } catch (...) {
+    ServerLog::Error("{} failed", target.substr(0, target.find('?')));
+  }
+  served.answer = Refuse(ApiError::Internal);
+  served.outcome = served.answer.message;
+}
+
+HttpResponse GameApi::Finish(const HttpRequest& request, const Served& served,
+                             std::chrono::steady_clock::time_point started) {
+  HttpResponse response = Envelope(request, served.app, served.answer, served.status);
   const auto micros =
       std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
   // The path only: queries and bodies are enciphered client data, headers may hold tokens.
   std::string_view target(request.target().data(), request.target().size());
   ServerLog::Info("{} {} {} {} {}us", std::string_view(request.method_string().data(), request.method_string().size()),
-                  target.substr(0, std::min(target.find('?'), std::size_t{200})), response.result_int(), outcome,
-                  micros);
+                  target.substr(0, std::min(target.find('?'), std::size_t{200})), response.result_int(),
+                  served.outcome, micros);
   return response;
 }
 
-HttpResponse GameApi::Serve(const HttpRequest& request, std::string& outcome) {
+GameApi::Served GameApi::Serve(const HttpRequest& request, bool mayDefer) {
   auto refuse = [&](const AppSettings* app, ApiError error, http::status status = http::status::ok) {
-    outcome = std::string(Message(error));
-    return Envelope(request, app, Refuse(error), status);
+    Served served;
+    served.app = app;
+    served.answer = Refuse(error);
+    served.status = status;
+    served.outcome = std::string(Message(error));
+    return served;
   };
 
   std::string_view target(request.target().data(), request.target().size());
@@ -129,16 +183,23 @@ HttpResponse GameApi::Serve(const HttpRequest& request, std::string& outcome) {
   call.day = ctx_.days.DayOf(call.now);
   call.bearer = SessionTokens::FromAuthorization(Header(request, wire::ApiHeader::kAuthorization));
   if (auto id = Header(request, wire::ApiHeader::kRequestId); !id.empty()) call.request_id = std::string(id);
+  call.may_defer_write = mayDefer;
 
-  wire::BaseModel answer;
+  Served served;
+  served.app = app;
   try {
-    answer = route->second.post ? ServePost(route->second, call, request) : route->second.get(call, query);
+    served.answer = route->second.post ? ServePost(route->second, call, request) : route->second.get(call, query);
   } catch (const std::exception& e) {
     ServerLog::Error("{} failed: {}", path, e.what());
-    answer = Refuse(ApiError::Internal);
+    served.answer = Refuse(ApiError::Internal);
+    call.deferred_write = nullptr;
   }
-  if (!answer.ok()) outcome = answer.message;
-  return Envelope(request, app, answer);
+  if (!served.answer.ok()) {
+    served.outcome = served.answer.message;
+    call.deferred_write = nullptr;  // a refusal writes nothing
+  }
+  served.write = std::move(call.deferred_write);
+  return served;
 }
 
 wire::BaseModel GameApi::ServePost(const Route& route, ApiCall& call, const HttpRequest& request) {

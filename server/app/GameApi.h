@@ -3,8 +3,11 @@
 // checks the fixed headers, deciphers and reads the body, hands the message to its endpoint,
 // and enciphers the {code, message, data} envelope of the answer.
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,8 +28,15 @@ namespace server {
 class GameApi final : public HttpHandler {
  public:
   GameApi(const ServerConfig& config, Storage& storage, WeChatVerifier& wechat, const Clock& clock);
+  // Waits for the answers of saves still being committed.
+  ~GameApi() override;
 
   HttpResponse Handle(const HttpRequest& request) override;
+  // A record save answers after its commit without holding the server thread meanwhile, so
+  // every connection's save can join the store's next group commit.
+  void HandleAsync(const HttpRequest& request, boost::asio::any_io_executor executor, Respond respond) override;
+  // Returns once no save is waiting for its commit; the HTTP front must be stopped first.
+  void WaitForWrites();
   HttpResponse RejectTooLarge(const HttpRequest& headers) override;
 
  private:
@@ -41,8 +51,19 @@ class GameApi final : public HttpHandler {
   template <class Request, class Service>
   void Post(std::string_view path, Service& service, wire::BaseModel (Service::*method)(ApiCall&, const Request&));
 
-  // The answer and the identifier written to the log line.
-  HttpResponse Serve(const HttpRequest& request, std::string& outcome);
+  // What a request comes to before its answer is enciphered.
+  struct Served {
+    const AppSettings* app = nullptr;
+    wire::BaseModel answer;
+    boost::beast::http::status status = boost::beast::http::status::ok;
+    std::string outcome = "success";  // the identifier written to the log line
+    std::function<void(Storage::WriteDone)> write;  // a commit the answer waits for
+  };
+
+  Served Serve(const HttpRequest& request, bool mayDefer);
+  // The enciphered answer, logged with the time since `started`.
+  HttpResponse Finish(const HttpRequest& request, const Served& served, std::chrono::steady_clock::time_point started);
+  void FinishWrite(std::exception_ptr error, const HttpRequest& request, Served& served);
   wire::BaseModel ServePost(const Route& route, ApiCall& call, const HttpRequest& request);
   wire::BaseModel ServeConfig(ApiCall& call, std::string_view query);
   HttpResponse Envelope(const HttpRequest& request, const AppSettings* app, const wire::BaseModel& model,
@@ -59,6 +80,9 @@ class GameApi final : public HttpHandler {
   ActivityService activity_;
   std::map<std::string, Route, std::less<>> routes_;
   std::map<std::int32_t, wire::AesCbcUtil> ciphers_;
+  std::mutex writes_mutex_;
+  std::condition_variable writes_done_;
+  std::size_t writes_ = 0;  // saves waiting for their commit
 };
 
 }  // namespace server

@@ -47,6 +47,8 @@ void GameServer::Start() { http_->Start(); }
 
 void GameServer::Stop() {
   if (http_) http_->Stop();
+  // Saves still committing answer into the stopped front; it must outlive them.
+  if (api_) api_->WaitForWrites();
 }
 
 const std::string& GameServer::host() const { return http_->host(); }

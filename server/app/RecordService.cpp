@@ -36,8 +36,7 @@ bool RecordService::KnownKey(const std::string& key) const {
 std::optional<ApiError> RecordService::CheckRecord(const std::optional<std::string>& text) const {
   if (!text) return ApiError::MissingField;
   if (text->size() > ctx_.config.max_record_bytes) return ApiError::RecordTooLarge;
-  auto parsed = base::JsonParse(*text);
-  if (!parsed || !parsed->is_object()) return ApiError::RecordNotObject;
+  if (!base::JsonIsObject(*text)) return ApiError::RecordNotObject;
   return std::nullopt;
 }
 
@@ -53,7 +52,14 @@ wire::BaseModel RecordService::SaveUserData(ApiCall& call, const wire::UserDataS
     if (auto refusal = CheckRecord(entry.data_v)) return Refuse(*refusal);
     entries.push_back({*entry.data_k, *entry.data_v});
   }
-  ctx_.storage.SaveUserDataEntries(*caller, entries, call.now);
+  if (call.may_defer_write) {
+    call.deferred_write = [&storage = ctx_.storage, user = *caller, entries = std::move(entries),
+                           now = call.now](Storage::WriteDone done) mutable {
+      storage.SaveUserDataEntriesAsync(user, std::move(entries), now, std::move(done));
+    };
+  } else {
+    ctx_.storage.SaveUserDataEntries(*caller, entries, call.now);
+  }
   wire::UserDataGetResponse answer;
   answer.user_id = request.user_id;
   answer.app_id = request.app_id;

@@ -2,6 +2,10 @@
 // What the HTTP layer asks of the application: one answer per request, built on the
 // connection's thread. Handlers must not throw; the server answers 500 if one does.
 
+#include <exception>
+#include <functional>
+
+#include <boost/asio/any_io_executor.hpp>
 #include <boost/beast/http.hpp>
 
 namespace server {
@@ -13,6 +17,14 @@ class HttpHandler {
  public:
   virtual ~HttpHandler() = default;
   virtual HttpResponse Handle(const HttpRequest& request) = 0;
+  // The answer may also come later, for a request that waits on something other than this
+  // thread (a commit): `respond` must then be called exactly once, on `executor` (the
+  // connection's), and `request` stays valid until it is. By default: Handle, at once.
+  using Respond = std::function<void(HttpResponse)>;
+  virtual void HandleAsync(const HttpRequest& request, boost::asio::any_io_executor executor, Respond respond) {
+    (void)executor;
+    respond(Handle(request));
+  }
   // A request whose body is over the limit; only its start line and headers were read.
   virtual HttpResponse RejectTooLarge(const HttpRequest& headers) = 0;
 };

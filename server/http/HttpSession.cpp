@@ -75,15 +75,20 @@ void HttpSession::OnBody(beast::error_code ec) {
   }
   if (ec) return Close();  // timed out, reset or malformed mid-body: nothing sensible to answer
   const HttpRequest& request = parser_->get();
-  bool keepAlive = request.keep_alive();
-  HttpResponse response;
+  const bool keepAlive = request.keep_alive();
+  const unsigned version = request.version();
+  // The answer may come later (after a commit); the session stays alive until it does.
+  auto answered = std::make_shared<bool>(false);
+  auto respond = [self = shared_from_this(), keepAlive, version, answered](HttpResponse response) {
+    *answered = true;
+    response.version(version);
+    self->Answer(std::move(response), keepAlive);
+  };
   try {
-    response = handler_.Handle(request);
+    handler_.HandleAsync(request, stream_.get_executor(), std::move(respond));
   } catch (const std::exception&) {
-    response = PlainAnswer(http::status::internal_server_error, request.version(), "internal error");
+    if (!*answered) Answer(PlainAnswer(http::status::internal_server_error, version, "internal error"), keepAlive);
   }
-  response.version(request.version());
-  Answer(std::move(response), keepAlive);
 }
 
 void HttpSession::Answer(HttpResponse response, bool keepAlive) {

@@ -233,15 +233,28 @@ int64_t SqlStorage::DeleteExpiredSessions(int64_t now) {
 
 // --- Records ---
 
+namespace {
+
+void UpsertUserData(SqlTransaction& tx, int64_t user_id, const std::vector<UserDataEntry>& entries, int64_t now) {
+    for (const UserDataEntry& entry : entries) {
+        tx.Execute("INSERT INTO user_data (user_id, data_key, data_value, updated_at) VALUES ($1, $2, $3, $4) "
+                   "ON CONFLICT (user_id, data_key) DO UPDATE SET data_value = excluded.data_value, "
+                   "updated_at = excluded.updated_at",
+                   {user_id, entry.key, entry.value, now});
+    }
+}
+
+} // namespace
+
 void SqlStorage::SaveUserDataEntries(int64_t user_id, const std::vector<UserDataEntry>& entries, int64_t now) {
-    RunWrite([&](SqlTransaction& tx) {
-        for (const UserDataEntry& entry : entries) {
-            tx.Execute("INSERT INTO user_data (user_id, data_key, data_value, updated_at) VALUES ($1, $2, $3, $4) "
-                       "ON CONFLICT (user_id, data_key) DO UPDATE SET data_value = excluded.data_value, "
-                       "updated_at = excluded.updated_at",
-                       {user_id, entry.key, entry.value, now});
-        }
-    });
+    RunWrite([&](SqlTransaction& tx) { UpsertUserData(tx, user_id, entries, now); });
+}
+
+void SqlStorage::SaveUserDataEntriesAsync(int64_t user_id, std::vector<UserDataEntry> entries, int64_t now,
+                                          WriteDone done) {
+    RunWriteAsync([user_id, entries = std::move(entries), now](SqlTransaction& tx) {
+        UpsertUserData(tx, user_id, entries, now);
+    }, std::move(done));
 }
 
 std::vector<UserDataEntry> SqlStorage::GetUserData(int64_t user_id, const std::vector<std::string>& keys) {

@@ -25,6 +25,8 @@ public:
     int64_t DeleteExpiredSessions(int64_t now) override;
 
     void SaveUserDataEntries(int64_t user_id, const std::vector<UserDataEntry>& entries, int64_t now) override;
+    void SaveUserDataEntriesAsync(int64_t user_id, std::vector<UserDataEntry> entries, int64_t now,
+                                  WriteDone done) override;
     std::vector<UserDataEntry> GetUserData(int64_t user_id, const std::vector<std::string>& keys) override;
     void SaveCache(int64_t user_id, const std::string& table, int64_t hour, const std::string& value,
                    int64_t now) override;
@@ -55,6 +57,17 @@ protected:
     // may run more than once (a retried transaction), so it only touches the transaction and
     // its own result.
     virtual void RunWrite(const Work& work) = 0;
+    // RunWrite without the wait: `work` owns what it needs, `done` follows the commit. Backends
+    // without a writer of their own run it at once.
+    virtual void RunWriteAsync(Work work, WriteDone done) {
+        std::exception_ptr error;
+        try {
+            RunWrite(work);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done(error);
+    }
     // Runs `work` in a read-only transaction (one consistent snapshot).
     virtual void RunRead(const Work& work) = 0;
 

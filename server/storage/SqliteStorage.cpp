@@ -31,6 +31,8 @@ SqliteStorage::~SqliteStorage() = default;
 
 void SqliteStorage::RunWrite(const Work& work) { writer_->Run(work); }
 
+void SqliteStorage::RunWriteAsync(Work work, WriteDone done) { writer_->Submit(std::move(work), std::move(done)); }
+
 void SqliteStorage::RunRead(const Work& work) {
     std::unique_ptr<SqliteConnection> reader;
     {
@@ -47,9 +49,10 @@ void SqliteStorage::RunRead(const Work& work) {
         reader_free_.notify_one();
     };
     try {
-        reader->ExecScript("BEGIN");
+        // Prepared once per connection, like the work's own statements.
+        reader->Execute("BEGIN", {});
         work(*reader);
-        reader->ExecScript("COMMIT");
+        reader->Execute("COMMIT", {});
     } catch (...) {
         try {
             if (reader->InTransaction()) reader->ExecScript("ROLLBACK");

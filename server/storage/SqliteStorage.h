@@ -25,6 +25,7 @@ public:
 
 protected:
     void RunWrite(const Work& work) override;
+    void RunWriteAsync(Work work, WriteDone done) override;
     void RunRead(const Work& work) override;
 
 private:

@@ -15,25 +15,49 @@ SqliteWriter::~SqliteWriter() {
 }
 
 void SqliteWriter::Run(const Work& work) {
-    Job job{&work, {}};
-    auto done = job.done.get_future();
+    std::promise<void> committed;
+    auto future = committed.get_future();
+    auto job = std::make_unique<Job>();
+    job->work = &work;
+    job->done = [&committed](std::exception_ptr error) {
+        if (error) {
+            committed.set_exception(error);
+        } else {
+            committed.set_value();
+        }
+    };
+    Enqueue(std::move(job));
+    future.get();
+}
+
+void SqliteWriter::Submit(Work work, Done done) {
+    auto job = std::make_unique<Job>();
+    job->owned = std::move(work);
+    job->work = &job->owned;
+    job->done = std::move(done);
+    Enqueue(std::move(job));
+}
+
+void SqliteWriter::Enqueue(std::unique_ptr<Job> job) {
+    bool was_empty = false;
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back(&job);
+        was_empty = queue_.empty();
+        queue_.push_back(std::move(job));
     }
-    wake_.notify_one();
-    done.get();
+    // The writer only sleeps on an empty queue, so only the first job of a group wakes it.
+    if (was_empty) wake_.notify_one();
 }
 
 void SqliteWriter::Loop() {
-    std::vector<Job*> group;
+    std::vector<std::unique_ptr<Job>> group;
     for (;;) {
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
             if (queue_.empty()) return; // stopping with nothing left
             while (!queue_.empty() && group.size() < kMaxGroup) {
-                group.push_back(queue_.front());
+                group.push_back(std::move(queue_.front()));
                 queue_.pop_front();
             }
         }
@@ -42,7 +66,9 @@ void SqliteWriter::Loop() {
     }
 }
 
-void SqliteWriter::CommitGroup(std::vector<Job*>& group) {
+void SqliteWriter::CommitGroup(std::vector<std::unique_ptr<Job>>& group) {
+    // The statements that frame every unit go through the connection's statement cache
+    // (Execute): each is parsed once, not once per unit.
     SqliteConnection& db = *connection_;
     std::vector<std::exception_ptr> errors(group.size());
     auto rollback = [&db] {
@@ -56,20 +82,20 @@ void SqliteWriter::CommitGroup(std::vector<Job*>& group) {
     size_t first_in_transaction = 0;
     auto begin = [&](size_t from) {
         first_in_transaction = from;
-        db.ExecScript("BEGIN IMMEDIATE");
+        db.Execute("BEGIN IMMEDIATE", {});
     };
     try {
         begin(0);
     } catch (...) {
-        for (Job* job : group) job->done.set_exception(std::current_exception());
+        for (auto& job : group) job->done(std::current_exception());
         return;
     }
 
     for (size_t i = 0; i < group.size(); ++i) {
         try {
-            db.ExecScript("SAVEPOINT unit");
+            db.Execute("SAVEPOINT unit", {});
             (*group[i]->work)(db);
-            db.ExecScript("RELEASE unit");
+            db.Execute("RELEASE unit", {});
         } catch (...) {
             errors[i] = std::current_exception();
             if (db.InTransaction()) {
@@ -96,7 +122,7 @@ void SqliteWriter::CommitGroup(std::vector<Job*>& group) {
 
     if (db.InTransaction()) {
         try {
-            db.ExecScript("COMMIT");
+            db.Execute("COMMIT", {});
         } catch (...) {
             auto error = std::current_exception();
             rollback();
@@ -106,13 +132,7 @@ void SqliteWriter::CommitGroup(std::vector<Job*>& group) {
         }
     }
 
-    for (size_t i = 0; i < group.size(); ++i) {
-        if (errors[i]) {
-            group[i]->done.set_exception(errors[i]);
-        } else {
-            group[i]->done.set_value();
-        }
-    }
+    for (size_t i = 0; i < group.size(); ++i) group[i]->done(errors[i]);
 }
 
 } // namespace server

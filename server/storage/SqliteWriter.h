@@ -3,7 +3,9 @@
 // everything queued, runs it in one transaction (each unit inside its own savepoint, so a
 // failing unit leaves the others intact), commits once and then answers every caller. A call
 // returns only after the commit that holds its work, so group commit costs one sync per group
-// instead of one per write.
+// instead of one per write. `Submit` is the same without the wait: its `done` runs on the writer
+// thread after the commit, so a server thread can serve other requests meanwhile and the
+// group holds every save in flight, not one per server thread.
 
 #include <condition_variable>
 #include <deque>
@@ -21,6 +23,9 @@ namespace server {
 class SqliteWriter {
 public:
     using Work = std::function<void(SqlTransaction&)>;
+    // Called once on the writer thread: no error after the commit, or the unit's failure.
+    // It must not throw and should only hand the outcome on.
+    using Done = std::function<void(std::exception_ptr)>;
 
     explicit SqliteWriter(std::unique_ptr<SqliteConnection> connection);
     // Finishes every queued unit, then stops the thread.
@@ -30,22 +35,27 @@ public:
 
     // Runs `work` in the next group; returns once it is committed, or rethrows its failure.
     void Run(const Work& work);
+    // Queues `work` for the next group and returns at once; `done` follows its commit.
+    void Submit(Work work, Done done);
 
 private:
     struct Job {
-        const Work* work;
-        std::promise<void> done;
+        Work owned;         // the work of a Submit
+        const Work* work;   // what runs: &owned, or the work of a waiting Run
+        Done done;
     };
 
+    void Enqueue(std::unique_ptr<Job> job);
+
     void Loop();
-    void CommitGroup(std::vector<Job*>& group);
+    void CommitGroup(std::vector<std::unique_ptr<Job>>& group);
 
     static constexpr size_t kMaxGroup = 512;
 
     std::unique_ptr<SqliteConnection> connection_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<Job*> queue_;
+    std::deque<std::unique_ptr<Job>> queue_;
     bool stopping_ = false;
     std::thread thread_;
 };

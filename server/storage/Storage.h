@@ -5,6 +5,8 @@
 // been committed durably. Failures of the store itself throw StorageError.
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +47,21 @@ public:
     virtual void SaveUserDataEntries(int64_t user_id, const std::vector<UserDataEntry>& entries, int64_t now) = 0;
     void SaveUserData(int64_t user_id, const std::string& key, const std::string& value, int64_t now) {
         SaveUserDataEntries(user_id, {UserDataEntry{key, value}}, now);
+    }
+    // Called once when an asynchronous write has ended: no error once it is durably committed,
+    // or its failure. It may run on a thread of the store; it must not throw.
+    using WriteDone = std::function<void(std::exception_ptr)>;
+    // SaveUserDataEntries without blocking the caller until the commit, for a server thread
+    // that has other requests to serve meanwhile; `done` may run before this returns.
+    virtual void SaveUserDataEntriesAsync(int64_t user_id, std::vector<UserDataEntry> entries, int64_t now,
+                                          WriteDone done) {
+        std::exception_ptr error;
+        try {
+            SaveUserDataEntries(user_id, entries, now);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done(error);
     }
     // The stored entries among `keys`, in the order of `keys`; missing keys are left out.
     virtual std::vector<UserDataEntry> GetUserData(int64_t user_id, const std::vector<std::string>& keys) = 0;

@@ -133,4 +133,17 @@ std::optional<nlohmann::ordered_json> JsonParse(std::string_view text) {
   return JsonParse(text, ignored);
 }
 
+bool JsonIsObject(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\n\r");
+  if (first == std::string_view::npos || text[first] != '{') return false;
+  bool ok = false;
+  try {
+    ok = Json::accept(text.begin(), text.end(), false);
+  } catch (const std::exception&) {  // resource failure, as in JsonParse
+    return false;
+  }
+  // The acceptor has no depth limit of its own; JsonParse refuses deeper texts.
+  return ok && DeepNestingPosition(text) == text.size();
+}
+
 }  // namespace base

@@ -20,6 +20,10 @@ struct JsonError {
 std::optional<nlohmann::ordered_json> JsonParse(std::string_view text);
 std::optional<nlohmann::ordered_json> JsonParse(std::string_view text, JsonError& error);
 
+// True exactly when JsonParse(text) would return an object, but builds nothing: for checks that
+// only need to know the text is one.
+bool JsonIsObject(std::string_view text);
+
 // Arrays and objects nested deeper than this are rejected, so the recursive readers and writers
 // that walk a parsed tree cannot exhaust the stack on hostile input. Real messages nest a few
 // levels.
