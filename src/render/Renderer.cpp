@@ -86,6 +86,10 @@ void Renderer::Draw(engine::Scene& scene) {
 void Renderer::DrawStreet() {
   const float ppu = street_.pixelsPerUnit();
   for (const WorldItem& item : street_.items()) {
+    if (item.text || item.image) {
+      DrawStreetOverlay(item);
+      continue;
+    }
     const engine::SpriteRenderer* s = item.sprite;
     if (!s) continue;
     Picture* t = sprites_.Get(s->sprite.get(), s->spritePath);
@@ -105,6 +109,32 @@ void Renderer::DrawStreet() {
     } else {
       FillRect(dst, s->color, 1, angle, {c.x, c.y});
     }
+  }
+}
+
+void Renderer::DrawStreetOverlay(const WorldItem& item) {
+  // Sizes are reference-canvas pixels, as in the UI, scaled with the node.
+  const base::Vec3 scale = item.node->lossyScale();
+  const float s = viewport_.scale() * std::abs(scale.y);
+  const base::Vec2 c = street_.WorldToPixel(item.node->position());
+  const float angle = item.node->eulerAngles().z;
+  base::Vec2 size = item.node->hasRect() ? item.node->rect().sizeDelta : base::Vec2{0, 0};
+  if (item.text) {
+    if (!item.node->hasRect()) size = {400, static_cast<float>(item.text->fontSize) * 2};
+    const PixelRect box{c.x - size.x * s / 2, c.y - size.y * s / 2, size.x * s, size.y * s};
+    text_->Draw(*painter_, *item.text, box, s, 1, angle, {c.x, c.y});
+    return;
+  }
+  const engine::Image* image = item.image;
+  if (size.x <= 0 || size.y <= 0) {
+    if (!image->sprite) return;
+    size = {image->sprite->width, image->sprite->height};
+  }
+  const SDL_FRect dst{c.x - size.x * s / 2, c.y - size.y * s / 2, size.x * s, size.y * s};
+  if (Picture* t = sprites_.Get(image->sprite.get(), image->spritePath)) {
+    painter_->Draw(*t, nullptr, dst, ToSdl(image->color, 1), -angle, {c.x, c.y}, SDL_FLIP_NONE);
+  } else if (!image->sprite && image->spritePath.empty()) {
+    FillRect(dst, image->color, 1, angle, {c.x, c.y});
   }
 }
 

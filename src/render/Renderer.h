@@ -72,6 +72,7 @@ class Renderer {
 
  private:
   void DrawStreet();
+  void DrawStreetOverlay(const WorldItem& item);
   void DrawUi();
   void DrawItem(const UiItem& item);
   Renderer(std::unique_ptr<Painter> painter, Options options);

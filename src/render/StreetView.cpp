@@ -33,14 +33,15 @@ void StreetView::Build(const engine::Scene& scene, const engine::Node* uiRoot, c
   cameraAt_ = camera_->node()->position();
   const float size = camera_->orthographicSize > 0 ? camera_->orthographicSize : 5;
   pixelsPerUnit_ = viewport.area().h / (2 * size);
-  for (auto& root : scene.roots()) Visit(*root, uiRoot);
+  for (auto& root : scene.roots()) Visit(*root, uiRoot, nullptr);
   std::stable_sort(items_.begin(), items_.end(), [](const WorldItem& a, const WorldItem& b) {
     if (a.layerRank != b.layerRank) return a.layerRank < b.layerRank;
-    return a.order < b.order;
+    if (a.order != b.order) return a.order < b.order;
+    return a.overlay < b.overlay;
   });
 }
 
-void StreetView::Visit(engine::Node& node, const engine::Node* uiRoot) {
+void StreetView::Visit(engine::Node& node, const engine::Node* uiRoot, const engine::SpriteRenderer* nearestSprite) {
   if (&node == uiRoot || !node.activeSelf()) return;
   WorldItem item;
   item.node = &node;
@@ -48,16 +49,36 @@ void StreetView::Visit(engine::Node& node, const engine::Node* uiRoot) {
     if (c->destroyed() || !c->enabled()) continue;
     if (auto* s = dynamic_cast<const engine::SpriteRenderer*>(c.get()); s && !item.sprite) item.sprite = s;
     if (auto* t = dynamic_cast<const engine::TapArea*>(c.get()); t && !item.tap) item.tap = t;
+    if (auto* t = dynamic_cast<const engine::Text*>(c.get()); t && !item.text) item.text = t;
+    if (auto* i = dynamic_cast<const engine::Image*>(c.get()); i && !item.image) item.image = i;
     if (dynamic_cast<const engine::IPointerHandler*>(c.get())) item.hasHandler = true;
   }
-  if (item.sprite || item.tap) {
-    if (item.sprite) {
-      item.layerRank = SortingLayers::Rank(item.sprite->sortingLayerName);
-      item.order = item.sprite->sortingOrder;
+  if (item.sprite) nearestSprite = item.sprite;
+  auto keys = [&](WorldItem& w) {
+    if (nearestSprite) {
+      w.layerRank = SortingLayers::Rank(nearestSprite->sortingLayerName);
+      w.order = nearestSprite->sortingOrder;
     }
-    items_.push_back(item);
+  };
+  if (item.sprite || item.tap) {
+    WorldItem main = item;
+    main.text = nullptr;
+    main.image = nullptr;
+    keys(main);
+    items_.push_back(main);
   }
-  for (auto& child : node.children()) Visit(*child, uiRoot);
+  // Pictures and labels are items of their own, so each keeps its place in the order.
+  if (item.image) {
+    WorldItem picture{&node, nullptr, nullptr, nullptr, item.image, false, 0, 0, 1};
+    keys(picture);
+    items_.push_back(picture);
+  }
+  if (item.text) {
+    WorldItem label{&node, nullptr, nullptr, item.text, nullptr, false, 0, 0, 2};
+    keys(label);
+    items_.push_back(label);
+  }
+  for (auto& child : node.children()) Visit(*child, uiRoot, nearestSprite);
 }
 
 base::Vec2 StreetView::WorldToPixel(base::Vec3 world) const {

@@ -6,16 +6,21 @@
 // World sprites are the SpriteRenderers outside the root UI node, drawn by sorting layer,
 // then sorting order, ties in tree order; a sprite's picture is centred on its node, sized
 // natural pixels / pixelsPerUnit world units times the node's scale, and turned by its z
-// rotation. Tappable street objects are the nodes with a TapArea, or with a pointer handler
+// rotation. Labels and pictures of the street (Text and Image outside the root UI node) are
+// drawn centred on their node, sized in reference-canvas pixels like the UI (a rectangle's
+// size when the node has one; a text without one gets a wide box), above the nearest sprite
+// of their node or its ancestors, with that sprite's layer and order. Tappable street objects are the nodes with a TapArea, or with a pointer handler
 // and a sprite (the sprite's bounds are the area); the top-most one by the same order is hit.
 
 #include <vector>
 
 #include "engine/Camera.h"
+#include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TapArea.h"
+#include "engine/Text.h"
 #include "render/CanvasViewport.h"
 
 namespace render {
@@ -24,6 +29,9 @@ struct WorldItem {
   engine::Node* node = nullptr;
   const engine::SpriteRenderer* sprite = nullptr;  // drawn when set
   const engine::TapArea* tap = nullptr;
+  const engine::Text* text = nullptr;    // a label drawn in the street
+  const engine::Image* image = nullptr;  // a picture drawn in the street
+  int overlay = 0;  // 0 sprite, 1 picture, 2 label: labels draw over their sprite
   bool hasHandler = false;
   int layerRank = 0;
   int order = 0;
@@ -49,7 +57,7 @@ class StreetView {
   engine::Node* HitTest(base::Vec2 pixel) const;
 
  private:
-  void Visit(engine::Node& node, const engine::Node* uiRoot);
+  void Visit(engine::Node& node, const engine::Node* uiRoot, const engine::SpriteRenderer* nearestSprite);
 
   const engine::Camera* camera_ = nullptr;
   base::Vec3 cameraAt_;

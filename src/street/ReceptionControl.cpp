@@ -7,6 +7,7 @@
 #include "engine/Image.h"
 #include "engine/SpriteRenderer.h"
 #include "framework/LogUtils.h"
+#include "framework/ResourceMgr.h"
 #include "street/ReceptionData.h"
 #include "street/StreetHooks.h"
 
@@ -56,8 +57,16 @@ void ReceptionControl::ReplaceIcon(int level) {
   engine::Node* desk = engine::Engine::Current().scene().FindNode("ReceptionMap");
   if (!desk) return;
   const std::string path = "Sprites/Reception/" + std::to_string(level);
-  if (auto* sprite = desk->GetComponent<engine::SpriteRenderer>()) sprite->spritePath = path;
-  if (auto* image = desk->GetComponent<engine::Image>()) image->spritePath = path;
+  // The picture itself, not only its path: a renderer draws the loaded picture first.
+  auto picture = ResourceMgr::GetInstance()->Load<engine::Sprite>(path);
+  if (auto* sprite = desk->GetComponent<engine::SpriteRenderer>()) {
+    sprite->sprite = picture;
+    sprite->spritePath = path;
+  }
+  if (auto* image = desk->GetComponent<engine::Image>()) {
+    image->sprite = picture;
+    image->spritePath = path;
+  }
 }
 
 base::TimeSpan ReceptionControl::GetBackTimeMinute() {

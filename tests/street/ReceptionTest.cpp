@@ -137,3 +137,17 @@ TEST_F(ReceptionTest, TappingTheDeskOpensTheDialogThatFitsTheTotal) {
 
 }  // namespace
 }  // namespace streettest
+
+TEST(ReceptionIconTest, ReplaceIconLoadsTheLevelsPicture) {
+  engine::Engine loop(engine::Clock::Virtual(base::DateTime(2026, 12, 23, 9, 0, 0)));
+  loop.MakeCurrent();
+  engine::Node* desk = loop.scene().CreateRoot("ReceptionMap");
+  auto* sprite = desk->AddComponent<engine::SpriteRenderer>();
+  sprite->sprite = engine::Sprite::Load("Sprites/Reception/1");
+  ASSERT_NE(sprite->sprite, nullptr);
+  ReceptionControl::Instance()->ReplaceIcon(7);
+  ASSERT_NE(sprite->sprite, nullptr);
+  EXPECT_EQ(sprite->sprite->resourcePath, "Sprites/Reception/7");
+  EXPECT_EQ(sprite->spritePath, "Sprites/Reception/7");
+  Common::SingletonRegistry::ResetAll();
+}
