@@ -106,7 +106,12 @@ void CustomerNormal::OnShop() {
         unlocked.push_back(dish);
   if (unlocked.empty()) return;
   mDishesTable = unlocked[static_cast<size_t>(engine::Random::Game().Range(0, static_cast<int>(unlocked.size())))];
-  if (engine::Image* icon = Icon.Get()) icon->spritePath = "Sprites/Dishes/" + std::to_string(mDishesTable->Type);
+  if (engine::Image* icon = Icon.Get()) {
+    // The picture itself (cached by path), not only its path: the bubble is drawn from it.
+    const std::string path = "Sprites/Dishes/" + std::to_string(mDishesTable->Type);
+    icon->sprite = ResourceMgr::GetInstance()->Load<engine::Sprite>(path);
+    icon->spritePath = path;
+  }
   IStreetGuide& guide = StreetHooks::Instance()->Guide();
   if (guide.Step() == 1 && Icon) guide.OnOrderShown(*this, *Icon->node());
   if (Toast) Toast->SetActive(false);
