@@ -52,7 +52,7 @@ void BM_DecryptParse2K(benchmark::State& state) {
     auto plain = cipher.Decipher(body);
     wire::UserDataSaveRequest save;
     bool ok = plain && wire::Utf8::IsValid(*plain) && wire::FromText(*plain, save).empty() &&
-              base::JsonParse(*save.data.at(0).data_v).has_value();  // the server checks the record too
+              base::JsonIsObject(*save.data.at(0).data_v);  // the server's check of the record
     if (!ok) state.SkipWithError("did not read back");
     benchmark::DoNotOptimize(save);
   }
