@@ -1,6 +1,6 @@
 #pragma once
-// The interstitial advert the idle timer shows (AdManager.showInterPicAd). The default
-// shows none.
+// The interstitial advert the idle timer shows (AdManager.showInterPicAd); the panel's
+// default is MainAdsBinding. This base shows none (tests derive their fakes from it).
 
 #include <functional>
 #include <string>

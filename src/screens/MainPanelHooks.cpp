@@ -1,5 +1,6 @@
 #include "screens/MainPanelHooks.h"
 
+#include "screens/MainAdsBinding.h"
 #include "screens/StreetMainBinding.h"
 
 namespace {
@@ -13,7 +14,7 @@ MainPanelHooks::MainPanelHooks()
     : street(std::make_shared<StreetMainBinding>()),
       promotion(std::make_shared<IMainPromotion>()),
       tasks(std::make_shared<IMainTasks>()),
-      ads(std::make_shared<IMainAds>()),
+      ads(std::make_shared<MainAdsBinding>()),
       progression(std::make_shared<IMainProgression>()) {}
 
 void MainPanelHooks::SetStreet(std::shared_ptr<IMainStreet> s) {
@@ -21,5 +22,7 @@ void MainPanelHooks::SetStreet(std::shared_ptr<IMainStreet> s) {
 }
 void MainPanelHooks::SetPromotion(std::shared_ptr<IMainPromotion> p) { promotion = OrDefault(std::move(p)); }
 void MainPanelHooks::SetTasks(std::shared_ptr<IMainTasks> t) { tasks = OrDefault(std::move(t)); }
-void MainPanelHooks::SetAds(std::shared_ptr<IMainAds> a) { ads = OrDefault(std::move(a)); }
+void MainPanelHooks::SetAds(std::shared_ptr<IMainAds> a) {
+  ads = a ? std::move(a) : std::make_shared<MainAdsBinding>();
+}
 void MainPanelHooks::SetProgression(std::shared_ptr<IMainProgression> p) { progression = OrDefault(std::move(p)); }

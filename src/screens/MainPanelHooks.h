@@ -1,7 +1,7 @@
 #pragma once
 // Where the main panel finds the features it calls into: the street, the promotion, the
-// tasks, the adverts and the progression screens. The street slot is bound to the street;
-// the others have defaults that keep the panel working until their features install their
+// tasks, the adverts and the progression screens. The street slot is bound to the street
+// and the adverts slot to the advert manager; the others have defaults that keep the panel working until their features install their
 // own. Tests install fakes; null restores a slot's default.
 
 #include <memory>

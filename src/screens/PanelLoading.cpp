@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "ads/AdManager.h"
 #include "analytics/DotManager.h"
 #include "data/ProfileManager.h"
 #include "data/records/DataManager.h"
@@ -42,8 +43,8 @@ namespace {
 constexpr const char* kMusic = "Audio/bgbgm";
 constexpr const char* kProgressFormat = "{0}%";
 
-// The build's own start of the other subsystems: the street when it is in the tree; the
-// advert manager and the sign-in are not part of this build yet, so their steps are logged.
+// The build's own start of the other subsystems: the street when it is in the tree and the
+// advert manager; the sign-in is not part of this build yet, so its steps are logged.
 class BuildStartupHooks final : public StartupHooks {
  public:
 #if defined(SNACK_HAS_STREET)
@@ -60,7 +61,7 @@ class BuildStartupHooks final : public StartupHooks {
   void InitShopControl() override { Skipped("ShopControl.InitShopControl"); }
   void ReceptionInit(base::DateTime) override { Skipped("ReceptionControl.Init"); }
 #endif
-  void AdManagerInit() override { Skipped("AdManager.Init"); }
+  void AdManagerInit() override { AdManager::Instance()->Init(); }
   void InitSign() override { Skipped("SignInContral.InitSign"); }
   void InitTimeSign() override { Skipped("SignInContral.InitTimeSign"); }
 
