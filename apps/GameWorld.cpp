@@ -13,6 +13,8 @@
 #include "net/client/CommHttpClient.h"
 #include "net/client/Config.h"
 #include "net/embedded/EmbeddedServer.h"
+#include "net/embedded/FollowingServerClock.h"
+#include "net/embedded/ServerClockFollower.h"
 #include "screens/Main.h"
 
 GameWorld::GameWorld(const GameOptions& options, std::unique_ptr<engine::Clock> clock) {
@@ -31,7 +33,11 @@ GameWorld::GameWorld(const GameOptions& options, std::unique_ptr<engine::Clock> 
     mServerUrl = options.serverUrl;
     Config::SetEmbeddedBaseUrl(mServerUrl);
   } else {
-    mServer = EmbeddedServer::StartIfNeeded(mDataDir);
+    if (mEngine->clock().mode() == engine::Clock::Mode::Virtual) {
+      mServerClock = std::make_shared<FollowingServerClock>();
+      mServerClock->Follow(mEngine->clock());
+    }
+    mServer = EmbeddedServer::StartIfNeeded(mDataDir, mServerClock);
     if (mServer) mServerUrl = mServer->BaseUrl();
   }
 
@@ -70,5 +76,6 @@ void GameWorld::Start() {
   canvas->rect().sizeDelta = {720, 1280};
   canvas->AddComponent<engine::Canvas>()->sortingLayerName = "UI";
   canvas->AddComponent<engine::GraphicRaycaster>();
+  if (mServerClock) scene.CreateRoot("ServerClock")->AddComponent<ServerClockFollower>()->clock = mServerClock;
   scene.CreateRoot("Main")->AddComponent<Main>();
 }

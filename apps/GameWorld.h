@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 
 class EmbeddedServer;
+class FollowingServerClock;
 
 struct GameOptions {
   std::filesystem::path dataDir;  // empty: $XDG_DATA_HOME/snackstreet or ~/.local/share/snackstreet
@@ -38,6 +39,8 @@ class GameWorld {
  private:
   std::filesystem::path mDataDir;
   std::unique_ptr<EmbeddedServer> mServer;
+  // On a virtual clock the embedded server keeps the game's time (none on the wall clock).
+  std::shared_ptr<FollowingServerClock> mServerClock;
   std::string mServerUrl;
   std::unique_ptr<engine::Engine> mEngine;
   std::shared_ptr<RequestCounter> mRequests;

@@ -51,6 +51,7 @@ HeadlessSummary RunHeadless(GameWorld& world, const HeadlessOptions& options) {
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     engine.Step();
     bot.Tick();
+    s.progression.Watch(engine.time());
 
     if (!started && OnMainPanel()) {
       started = true;
@@ -108,5 +109,6 @@ std::string FormatSummary(const HeadlessSummary& s) {
   out += fmt::format("stalls cleaned: {}\n", s.stallsCleaned);
   out += fmt::format("bot taps: {}\n", s.taps);
   out += fmt::format("requests sent: {}, failed: {}\n", s.requestsSent, s.requestsFailed);
+  out += s.progression.Format();
   return out;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "HeadlessBot.h"
+#include "ProgressionFacts.h"
 
 struct HeadlessOptions {
   double minutes = 5;
@@ -24,6 +25,7 @@ struct HeadlessSummary {
   int64_t stallsCleaned = 0;
   int64_t requestsSent = 0, requestsFailed = 0;
   int64_t taps = 0;
+  ProgressionFacts progression;
 };
 
 class GameWorld;

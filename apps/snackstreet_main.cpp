@@ -10,10 +10,12 @@
 #include <exception>
 
 #include "GameWorld.h"
+#include "HeadlessDays.h"
 #include "HeadlessSession.h"
 #include "base/BuildInfo.h"
 #include "base/DateTime.h"
 #include "engine/AudioBackend.h"
+#include "engine/Preferences.h"
 #include "engine/RecordingAudioBackend.h"
 #include "framework/LogUtils.h"
 #include "render/Window.h"
@@ -27,22 +29,29 @@ bool HasDisplay() {
   return (x && *x) || (wayland && *wayland);
 }
 
-int RunHeadlessGame(const GameOptions& game, const HeadlessOptions& headless) {
+int RunHeadlessGame(const GameOptions& game, const HeadlessOptions& headless, const HeadlessCalendar& calendar) {
   // Sounds are recorded, not played (kept short: a long run plays many).
   engine::AudioBackend::Install(std::make_unique<engine::RecordingAudioBackend>(1000));
-  int code = 0;
-  {
-    GameWorld world(game, engine::Clock::Virtual(base::DateTime::Now()));
-    fmt::print("snackstreet {}: headless session of {} game minutes, {} player, seed {}\n", base::VersionName(),
-               headless.minutes, headless.bot == HeadlessBot::Kind::Active ? "active" : "idle", game.seed);
-    fmt::print("data folder {}, {}\n", world.dataDir().string(), world.serverDescription());
-    std::fflush(stdout);
-    const HeadlessSummary summary = RunHeadless(world, headless);
-    fmt::print("{}", FormatSummary(summary));
-    if (!summary.reachedMainPanel) {
-      fmt::print(stderr, "the game did not reach its main panel (see the log with --log)\n");
-      code = 1;
+  const std::string zone = PinDeviceZoneToEmbeddedServer(game);
+  fmt::print("snackstreet {}: headless, {} day(s) of {} game minutes, {} player, seed {}{}\n", base::VersionName(),
+             calendar.days, headless.minutes, headless.bot == HeadlessBot::Kind::Active ? "active" : "idle", game.seed,
+             zone.empty() ? "" : ", device zone " + zone + " (the server's)");
+  std::fflush(stdout);
+  bool printedFolder = false;
+  const auto days = RunHeadlessDays(game, headless, calendar, [&](const HeadlessDay& day) {
+    if (!printedFolder) {
+      fmt::print("data folder {}\n", engine::Preferences::UserDataFolder().string());
+      printedFolder = true;
     }
+    // One session keeps the facts as they always were; several days name their day.
+    fmt::print("{}", calendar.days == 1 ? FormatSummary(day.summary) : FormatDay(day));
+    std::fflush(stdout);
+  });
+  if (calendar.days > 1) fmt::print("{}", FormatTotals(days));
+  int code = 0;
+  if (days.empty() || !days.back().summary.reachedMainPanel) {
+    fmt::print(stderr, "the game did not reach its main panel (see the log with --log)\n");
+    code = 1;
   }
   engine::AudioBackend::Install(nullptr);
   return code;
@@ -77,10 +86,15 @@ int main(int argc, char** argv) {
   bool headless = false;
   GameOptions game;
   HeadlessOptions session;
+  HeadlessCalendar calendar;
+  std::string start;
   std::string bot = "active";
   bool log = false;
   app.add_flag("--headless", headless, "play without a window, on a virtual clock");
   app.add_option("--minutes", session.minutes, "game minutes of a headless session")->check(CLI::PositiveNumber);
+  app.add_option("--days", calendar.days, "headless: play a session on each of this many days")
+      ->check(CLI::Range(1, 3650));
+  app.add_option("--start", start, "headless: local date-time of the first session, \"yyyy-MM-dd HH:mm\" (default: now)");
   app.add_option("--speed", session.speed, "headless: game seconds per real second (0: as fast as possible)")
       ->check(CLI::NonNegativeNumber);
   app.add_option("--seed", game.seed, "seed of the game's random source");
@@ -93,6 +107,15 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
   LogUtils::SetEnabled(log);
   HeadlessBot::ParseKind(bot, session.bot);
+  if (!start.empty()) {
+    // Seconds are optional on the command line.
+    calendar.start = base::DateTime::TryParse(start);
+    if (!calendar.start) calendar.start = base::DateTime::TryParse(start + ":00");
+    if (!calendar.start) {
+      fmt::print(stderr, "--start: not a date-time: {} (use \"yyyy-MM-dd HH:mm\")\n", start);
+      return 2;
+    }
+  }
 
   try {
     if (!headless && HasDisplay()) {
@@ -100,7 +123,7 @@ int main(int argc, char** argv) {
       if (auto window = render::Window::Open({}, &why)) return RunWindowGame(game, std::move(window));
       fmt::print(stderr, "no window ({}); playing headless\n", why);
     }
-    return RunHeadlessGame(game, session);
+    return RunHeadlessGame(game, session, calendar);
   } catch (const std::exception& e) {
     fmt::print(stderr, "snackstreet: {}\n", e.what());
     return 1;

@@ -24,9 +24,12 @@ bool EmbeddedServer::Needed() {
   return configured.empty();
 }
 
-std::unique_ptr<EmbeddedServer> EmbeddedServer::StartIfNeeded(const std::filesystem::path& userDataFolder) {
+std::unique_ptr<EmbeddedServer> EmbeddedServer::StartIfNeeded(const std::filesystem::path& userDataFolder,
+                                                             std::shared_ptr<const server::Clock> clock) {
   if (!Needed()) return nullptr;
-  auto embedded = std::make_unique<EmbeddedServer>(FromSettings(Config::Instance()->settings(), userDataFolder));
+  Options options = FromSettings(Config::Instance()->settings(), userDataFolder);
+  options.clock = std::move(clock);
+  auto embedded = std::make_unique<EmbeddedServer>(std::move(options));
   embedded->Start();
   return embedded;
 }

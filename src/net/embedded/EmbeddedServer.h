@@ -33,8 +33,9 @@ class EmbeddedServer {
   // True when the selected server has no configured API base URL.
   static bool Needed();
   // Start-up: a started embedded server when Needed(), else none (the configured server is
-  // used). Throws like Start.
-  static std::unique_ptr<EmbeddedServer> StartIfNeeded(const std::filesystem::path& userDataFolder);
+  // used). Throws like Start. `clock`: the server's time (none: the system clock).
+  static std::unique_ptr<EmbeddedServer> StartIfNeeded(const std::filesystem::path& userDataFolder,
+                                                       std::shared_ptr<const server::Clock> clock = nullptr);
 
   // Binds, serves and points Config at the server. Throws when the settings or the store
   // cannot be opened.

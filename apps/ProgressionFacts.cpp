@@ -1,0 +1,36 @@
+#include "ProgressionFacts.h"
+
+#include <fmt/format.h>
+
+#include "data/records/DataManager.h"
+#include "framework/PanelMgr.h"
+
+void ProgressionFacts::Watch(double gameSeconds) {
+  PanelBase* shown = PanelMgr::Instance()->current();
+  if (!shown || shown->type() != PanelName::PanelMain) return;
+  auto* data = DataManager::Instance();
+  if (!watching) {
+    watching = true;
+    taskStepStart = data->TaskStep();
+    streetLevelStart = data->StreetLevel();
+    todayCustomersStart = data->TodayCustomerCount();
+  }
+  const int32_t level = data->StreetLevel();
+  if (level != streetLevel && streetLevel != 0) streetLevelReachedAt = gameSeconds / 60;
+  streetLevel = level;
+  guideDone = data->IsGuide();
+  taskStepEnd = data->TaskStep();
+  todayCustomersEnd = data->TodayCustomerCount();
+}
+
+std::string ProgressionFacts::Format() const {
+  std::string out;
+  out += fmt::format("guide done: {}\n", guideDone ? "yes" : "no");
+  out += fmt::format("guide task step: {} -> {}\n", taskStepStart, taskStepEnd);
+  if (streetLevelReachedAt >= 0)
+    out += fmt::format("street level reached: {} at {:.1f} minutes\n", streetLevel, streetLevelReachedAt);
+  else
+    out += fmt::format("street level reached: {} (held since the start)\n", streetLevel);
+  out += fmt::format("customers served today: {} -> {}\n", todayCustomersStart, todayCustomersEnd);
+  return out;
+}

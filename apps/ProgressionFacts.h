@@ -1,0 +1,22 @@
+#pragma once
+// What a headless session tells about the player's progression: the novice guide, the
+// guide-task step, the street level and when it was reached, and the daily counters at the
+// start and end (they show the midnight renewal). Watched once a step while the main panel
+// is up.
+
+#include <cstdint>
+#include <string>
+
+struct ProgressionFacts {
+  bool watching = false;
+  bool guideDone = false;         // IsGuide on the server record
+  int32_t taskStepStart = 0, taskStepEnd = 0;
+  int32_t streetLevelStart = 0, streetLevel = 0;
+  double streetLevelReachedAt = -1;  // game minutes into the session; -1: the level it started with
+  int32_t todayCustomersStart = 0, todayCustomersEnd = 0;
+
+  // Once per step (the session's game time in seconds).
+  void Watch(double gameSeconds);
+  // The facts as "name: value" lines.
+  std::string Format() const;
+};

@@ -1,0 +1,80 @@
+// Headless play over several days against the embedded server: the game is closed between
+// sessions and the server follows the game's clock, so the daily record is renewed at the
+// midnight both sides see.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "HeadlessDays.h"
+#include "engine/AudioBackend.h"
+#include "engine/RecordingAudioBackend.h"
+
+namespace {
+
+class HeadlessDaysTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::AudioBackend::Install(std::make_unique<engine::RecordingAudioBackend>(100));
+    folder = std::filesystem::temp_directory_path() /
+             ("snack-days-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+              std::to_string(reinterpret_cast<uintptr_t>(this)));
+    std::filesystem::remove_all(folder);
+    game.dataDir = folder;
+    game.seed = 5;
+  }
+  void TearDown() override {
+    engine::AudioBackend::Install(nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+
+  std::filesystem::path folder;
+  GameOptions game;
+};
+
+// Sessions from 23:58 to 00:02: the first half counts into one day, the second into the next.
+TEST_F(HeadlessDaysTest, SessionsAcrossMidnightRenewTheDailyRecordOnBothSides) {
+  HeadlessOptions session;
+  session.minutes = 4;
+  HeadlessCalendar calendar;
+  calendar.days = 2;
+  calendar.start = base::DateTime(2027, 1, 4, 23, 58, 0);
+  const auto days = RunHeadlessDays(game, session, calendar);
+
+  ASSERT_EQ(days.size(), 2u);
+  for (const auto& d : days) ASSERT_TRUE(d.summary.reachedMainPanel) << "day " << d.day;
+  const ProgressionFacts& first = days[0].summary.progression;
+  const ProgressionFacts& second = days[1].summary.progression;
+  // Day 1: the customers of the minutes before midnight are gone from today's count.
+  EXPECT_EQ(first.todayCustomersStart, 0);
+  EXPECT_LT(first.todayCustomersEnd, days[0].summary.customersServed);
+  // Day 2 starts at 23:58 of the day the record was last written (00:02): the server still
+  // serves it, then both sides renew it at midnight again.
+  EXPECT_EQ(second.todayCustomersStart, first.todayCustomersEnd);
+  EXPECT_LT(second.todayCustomersEnd, second.todayCustomersStart + days[1].summary.customersServed);
+  // Progress outlives the closed game.
+  EXPECT_EQ(days[1].summary.goldStart, days[0].summary.goldEnd);
+  EXPECT_EQ(days[1].summary.cashStart, days[0].summary.cashEnd);
+  EXPECT_EQ(days[1].startedAt, base::DateTime(2027, 1, 5, 23, 58, 0));
+}
+
+TEST_F(HeadlessDaysTest, TheSameSeedPlaysTheSameDaysAndTheServerRenewsTheDayWhileClosed) {
+  HeadlessOptions session;
+  session.minutes = 2;
+  HeadlessCalendar calendar;
+  calendar.days = 2;
+  calendar.start = base::DateTime(2027, 3, 1, 10, 0, 0);
+  const auto once = RunHeadlessDays(game, session, calendar);
+  ASSERT_EQ(once.size(), 2u);
+  // The closed game slept through midnight; the server saw it pass and renewed the record.
+  EXPECT_GT(once[0].summary.progression.todayCustomersEnd, 0);
+  EXPECT_EQ(once[1].summary.progression.todayCustomersStart, 0);
+  std::filesystem::remove_all(folder);
+  const auto again = RunHeadlessDays(game, session, calendar);
+  ASSERT_EQ(once.size(), again.size());
+  for (size_t i = 0; i < once.size(); ++i) EXPECT_EQ(FormatDay(once[i]), FormatDay(again[i]));
+}
+
+}  // namespace
