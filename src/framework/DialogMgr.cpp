@@ -10,6 +10,7 @@
 #include "framework/LayerMgr.h"
 #include "framework/LogUtils.h"
 #include "framework/ResourceMgr.h"
+#include "framework/StandIns.h"
 #include "framework/TweenAlpha.h"
 #include "framework/TweenPosition.h"
 #include "framework/TweenRotation.h"
@@ -130,7 +131,7 @@ void DialogMgr::Open(DialogName dialogName, const MsgArgs& dialogArgs) {
     if (alive.Get()) open->OnShowing();
   } else {
     if (!ViewRegistry::HasDialog(dialogName)) {
-      LogUtils::LogError("Tip", "no dialog class registered for " + DialogNameText(dialogName));
+      StandIns::DialogUnavailable(dialogName);
       return;
     }
     ++DialogCount_;

@@ -6,7 +6,7 @@
 // (ViewRegistry), is initialised, gets its mask ("Prefab/DialogMask", unless the mask style
 // is Close), is placed on the Dialog layer and shown. Either way its opening style then
 // plays on its skin; the style's finisher calls OnShowed. A name without a registered class
-// is logged and nothing else happens.
+// belongs to a feature not in this build: the player gets the stand-in tip (StandIns).
 //
 // HideDialog plays the closing style, whose finisher destroys the dialog; a Custom dialog
 // is told with OnCustomShow (false) and closes itself. A dialog is open from its creation

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "framework/SingletonMono.h"
+#include "framework/StandIns.h"
 #include "host/DesktopDeviceIds.h"
 
 class AndroidManager : public Common::SingletonMono<AndroidManager> {
@@ -46,4 +47,7 @@ class AndroidManager : public Common::SingletonMono<AndroidManager> {
   }
 
   std::optional<DesktopDeviceIds> mIds;
+  // The desktop host has no WeChat: these calls stand in for the login until it exists.
+  StandIn mLoginStandIn{"host call loginWx", "WeChat login", "only writes a log line: no login code comes back"};
+  StandIn mWxIdsStandIn{"host resources wx_id and wx_secret", "WeChat login", "empty on the desktop host"};
 };

@@ -17,6 +17,7 @@
 #include "net/client/NetWorkeTemp.h"
 #include "net/clock/TimeUtils.h"
 #include "screens/DialogNoNetwork.h"
+#include "screens/GameStandIns.h"
 #include "screens/ScreensRegistry.h"
 
 extern char** environ;
@@ -59,10 +60,12 @@ void Main::Awake() {
   // Written straight into the engine's store: analytics reads it as the app version.
   engine::Preferences::Shared().SetString(kVersionKey, base::VersionName());
   ScreensRegistry::RegisterAll();
+  GameStandIns::InstallReporter();
 }
 
 void Main::Start() {
   AutoTrack(*DotManager::Instance());
+  GameStandIns::LogAtStart();
   PanelMgr::Instance()->SwitchingPanel(PanelName::PanelLoading);
   UpdateAsAndRdTime();
   // The network watch starts with the game and shows the no-network notice while offline.

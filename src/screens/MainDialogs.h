@@ -1,6 +1,6 @@
 #pragma once
 // Opens the dialogs of the main panel's buttons. A dialog whose feature is not installed yet
-// (no class registered under its name) is logged and nothing else happens.
+// (no class registered under its name) is not opened: the player gets the stand-in tip.
 
 #include "framework/DialogName.h"
 #include "framework/MsgArgs.h"

@@ -1,8 +1,9 @@
 #pragma once
 // Where the main panel finds the features it calls into: the street, the promotion, the
 // tasks, the adverts and the progression screens. The street slot is bound to the street
-// and the adverts slot to the advert manager; the others have defaults that keep the panel working until their features install their
-// own. Tests install fakes; null restores a slot's default.
+// and the adverts slot to the advert manager; the others have defaults that keep the panel
+// working until their features install their own, each listed as a stand-in (StandIns)
+// while it is installed. Tests install fakes; null restores a slot's default.
 
 #include <memory>
 

@@ -16,6 +16,7 @@
 #include "framework/LogUtils.h"
 #include "framework/PanelMgr.h"
 #include "framework/SoundManager.h"
+#include "framework/StandIns.h"
 #include "host/AndroidManager.h"
 #include "net/client/CommHttpClient.h"
 #include "net/client/CommHttpManager.h"
@@ -66,6 +67,10 @@ class BuildStartupHooks final : public StartupHooks {
   void InitTimeSign() override { Skipped("SignInContral.InitTimeSign"); }
 
  private:
+  // Listed while the steps above only write a log line; a step made real drops its mark.
+  StandIn initSign{"start-up step SignInContral.InitSign", "sign-in", "only writes a log line"};
+  StandIn initTimeSign{"start-up step SignInContral.InitTimeSign", "sign-in", "only writes a log line"};
+
 #if defined(SNACK_HAS_STREET)
   // From its first step the street reads the player's records and saves through them
   // (the main panel later puts its own hooks in the panel slot).

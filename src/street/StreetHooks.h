@@ -21,8 +21,9 @@ class StreetHooks : public Common::Singleton<StreetHooks> {
   IStreetPanel& Panel() { return *panel; }
 
   void SetState(std::shared_ptr<IStreetState> s) { state = std::move(s); }
-  void SetGuide(std::shared_ptr<IStreetGuide> g) { guide = std::move(g); }
-  void SetPromotion(std::shared_ptr<IStreetPromotion> p) { promotion = std::move(p); }
+  // Null restores the default (a stand-in, see StandIns).
+  void SetGuide(std::shared_ptr<IStreetGuide> g);
+  void SetPromotion(std::shared_ptr<IStreetPromotion> p);
   void SetPanel(std::shared_ptr<IStreetPanel> p) { panel = std::move(p); }
 
   bool IsPromotion() { return promotion->IsPromotioning(); }

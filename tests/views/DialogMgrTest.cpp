@@ -133,9 +133,10 @@ TEST_F(DialogMgrTest, AMaskClickClosesTheDialogOnlyWithTheOpenMaskStyle) {
   EXPECT_TRUE(mgr().IsShowDialog(DialogName::DialogTask));
 }
 
-TEST_F(DialogMgrTest, ADialogWithoutARegisteredClassIsLoggedAndNothingElseHappens) {
+TEST_F(DialogMgrTest, ADialogWithoutARegisteredClassIsLoggedAndOnlyTheUnavailableTipShows) {
   mgr().ShowDialog(DialogName::DialogSettings);
-  EXPECT_EQ(CountLog("no dialog class registered for DialogSettings"), 1);
+  EXPECT_EQ(CountLog("dialog not available: DialogSettings"), 1);
+  EXPECT_EQ(LayerMgr::GetInstance()->LayerNode(LayerType::Tips)->ChildCount(), 1u);
   EXPECT_FALSE(mgr().IsShowDialog());
   EXPECT_EQ(mgr().DialogCount(), 0);
   EXPECT_EQ(engine->scene().FindNode("DialogSettings"), nullptr);
