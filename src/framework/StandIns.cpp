@@ -15,9 +15,11 @@ struct Counted {
   int marks = 0;
 };
 
+// Never destroyed: marks held by statics (a start-up hook slot, say) are removed while the
+// process exits, after a destroyed map would be gone.
 std::map<std::string, Counted, std::less<>>& Marks() {
-  static std::map<std::string, Counted, std::less<>> marks;
-  return marks;
+  static auto* marks = new std::map<std::string, Counted, std::less<>>();
+  return *marks;
 }
 
 // The feature each dialog belongs to. Names missing here (the ones without a skin) are
