@@ -40,7 +40,8 @@ class Component : public Object {
   virtual void Start() {}
   virtual void Update(float /*deltaTime*/) {}
   virtual void OnDestroy() {}
-  // Components that do nothing per frame say so, and the scene skips them in the frame walk.
+  // Components that do nothing per frame say so, and the scene leaves them out of the frame
+  // walk once they have started. The answer must not change over the component's life.
   virtual bool WantsUpdate() const { return true; }
 
   virtual std::unique_ptr<Component> Clone() const = 0;
@@ -58,6 +59,7 @@ class Component : public Object {
   bool destroyed_ = false;
   bool registered_ = false;
   bool awoken_ = false;
+  bool inFrameList_ = false;
 };
 
 template <typename Derived>

@@ -11,6 +11,7 @@ void NavAgent::SetDestination(base::Vec3 worldPosition) {
   destination_ = worldPosition;
   hasDestination_ = true;
   pathPending_ = true;
+  headingCurrent_ = false;
 }
 
 void NavAgent::Warp(base::Vec3 worldPosition) {
@@ -44,7 +45,12 @@ void NavAgent::Update(float deltaTime) {
     hasPath_ = false;
     return;
   }
-  heading_ = static_cast<float>(std::fmod(std::atan2(-to.x, to.y) * 180.0 / std::numbers::pi + 360.0, 360.0));
+  // On a straight segment the heading only changes when the segment does: a new destination,
+  // or the node moved by something other than this agent (walkers' parents do not turn).
+  if (!headingCurrent_ || node()->localPosition() != walkedTo_) {
+    heading_ = static_cast<float>(std::fmod(std::atan2(-to.x, to.y) * 180.0 / std::numbers::pi + 360.0, 360.0));
+    headingCurrent_ = true;
+  }
   const float step = speed * deltaTime;
   if (step >= distance) {
     node()->SetPosition({destination_.x, destination_.y, here.z});
@@ -52,6 +58,7 @@ void NavAgent::Update(float deltaTime) {
   } else {
     node()->SetPosition(here + to * (step / distance));
   }
+  walkedTo_ = node()->localPosition();
 }
 
 void NavAgent::LoadFromJson(const nlohmann::json& j) {

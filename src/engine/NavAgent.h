@@ -42,6 +42,8 @@ class NavAgent : public ComponentOf<NavAgent> {
   bool pathPending_ = false;
   bool hasPath_ = false;
   float heading_ = 0;
+  bool headingCurrent_ = false;
+  base::Vec3 walkedTo_;  // the local position this agent last gave its node
 };
 
 }  // namespace engine

@@ -32,9 +32,12 @@ Node::~Node() {
 }
 
 bool Node::ActiveInHierarchy() const {
-  for (const Node* n = this; n; n = n->parent_)
-    if (!n->active_) return false;
-  return true;
+  const uint64_t now = hierarchyEpoch_.load(std::memory_order_relaxed);
+  if (activeCacheEpoch_ != now) {
+    activeInHierarchyCache_ = active_ && (!parent_ || parent_->ActiveInHierarchy());
+    activeCacheEpoch_ = now;
+  }
+  return activeInHierarchyCache_;
 }
 
 size_t Node::SiblingIndex() const {
@@ -62,6 +65,7 @@ Node* Node::AddChild(std::string name) {
   auto child = std::make_unique<Node>(std::move(name));
   Node* raw = child.get();
   child->parent_ = this;
+  HierarchyChanged();
   children_.push_back(std::move(child));
   if (scene_) raw->SetSceneRecursive(scene_);
   return raw;
@@ -71,6 +75,7 @@ Node* Node::AdoptChild(std::unique_ptr<Node> child) {
   if (!child) return nullptr;
   Node* raw = child.get();
   raw->parent_ = this;
+  HierarchyChanged();
   children_.push_back(std::move(child));
   raw->SetSceneRecursive(scene_);
   return raw;
@@ -83,6 +88,7 @@ std::unique_ptr<Node> Node::DetachFromParent() {
     auto self = std::move(*it);
     list.erase(it);
     parent_ = nullptr;
+    HierarchyChanged();
     return self;
   }
   if (scene_) return scene_->TakeRoot(this);
@@ -97,6 +103,7 @@ void Node::SetParent(Node* newParent) {
   if (!self) return;  // a detached tree is owned by its creator; it cannot re-parent itself
   if (newParent) {
     parent_ = newParent;
+    HierarchyChanged();
     newParent->children_.push_back(std::move(self));
   } else if (targetScene) {
     targetScene->roots_.push_back(std::move(self));

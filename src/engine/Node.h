@@ -7,6 +7,7 @@
 // end of the frame; DestroyImmediate() removes at once. Handles (engine/Object.h) tell
 // whether a node is gone.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,7 +47,11 @@ class Node : public Object {
   void SetName(std::string name) { name_ = std::move(name); }
   bool activeSelf() const { return active_; }
   bool ActiveInHierarchy() const;
-  void SetActive(bool active) { active_ = active; }
+  void SetActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    HierarchyChanged();
+  }
   Scene* scene() const { return scene_; }
   bool IsDestroyPending() const { return destroyPending_; }
 
@@ -147,8 +152,16 @@ class Node : public Object {
   std::unique_ptr<Node> DetachFromParent();
   void RunDestroyHooks();
 
+  // Any change of an active flag or of a parent makes every cached hierarchy activity stale:
+  // one counter for the whole process, so a change costs one increment and a lookup that
+  // finds its cache current costs one comparison instead of a walk up the ancestors.
+  static void HierarchyChanged() { hierarchyEpoch_.fetch_add(1, std::memory_order_relaxed); }
+  static inline std::atomic<uint64_t> hierarchyEpoch_{1};
+
   std::string name_;
   bool active_ = true;
+  mutable bool activeInHierarchyCache_ = false;
+  mutable uint64_t activeCacheEpoch_ = 0;
   bool destroyPending_ = false;
   Node* parent_ = nullptr;
   Scene* scene_ = nullptr;

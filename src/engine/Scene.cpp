@@ -11,6 +11,7 @@ Node* Scene::CreateRoot(std::string name) { return AddRoot(std::make_unique<Node
 Node* Scene::AddRoot(std::unique_ptr<Node> node) {
   Node* raw = node.get();
   raw->parent_ = nullptr;
+  Node::HierarchyChanged();
   roots_.push_back(std::move(node));
   raw->SetSceneRecursive(this);
   return raw;
@@ -32,6 +33,10 @@ void Scene::Register(Component* component) {
   component->registered_ = true;
   components_.push_back(component);
   ++liveComponents_;
+  if (!component->started_ || component->WantsUpdate()) {
+    component->inFrameList_ = true;
+    frameList_.push_back(component);
+  }
   if (!component->awoken_) {
     component->awoken_ = true;
     component->Awake();
@@ -47,6 +52,14 @@ void Scene::Unregister(Component* component) {
     *it = nullptr;
     ++removedSlots_;
     --liveComponents_;
+  }
+  if (component->inFrameList_) {
+    component->inFrameList_ = false;
+    auto slot = std::find(frameList_.rbegin(), frameList_.rend(), component);
+    if (slot != frameList_.rend()) {
+      *slot = nullptr;
+      ++frameRemovedSlots_;
+    }
   }
 }
 
@@ -82,22 +95,30 @@ void Scene::Update(float deltaTime) {
   updating_ = true;
   // Index-based and bounded by the size at the start: components added during the walk
   // wait for the next frame, removed ones leave a null slot.
-  const size_t count = components_.size();
+  const size_t count = frameList_.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = frameList_[i];
     if (!c) continue;
-    // Most components (pictures, texts, buttons) do nothing per frame: skip them before the
-    // walk up their ancestors that the activity check costs.
-    if (c->started_ && !c->WantsUpdate()) continue;
+    if (c->started_ && !c->WantsUpdate()) {
+      LeaveFrameList(i);
+      continue;
+    }
     if (!c->IsActiveAndEnabled()) continue;
     if (!c->started_) {
       c->started_ = true;
       c->Start();
-      if (components_[i] != c || !c->IsActiveAndEnabled()) continue;
+      if (frameList_[i] != c || !c->IsActiveAndEnabled()) continue;
     }
     if (c->WantsUpdate()) c->Update(deltaTime);
+    else LeaveFrameList(i);
   }
   updating_ = false;
+}
+
+void Scene::LeaveFrameList(size_t index) {
+  frameList_[index]->inFrameList_ = false;
+  frameList_[index] = nullptr;
+  ++frameRemovedSlots_;
 }
 
 void Scene::FlushDestroys() {
@@ -125,6 +146,10 @@ void Scene::FlushDestroys() {
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
     removedSlots_ = 0;
   }
+  if (frameRemovedSlots_ > 64 && frameRemovedSlots_ * 2 > frameList_.size()) {
+    frameList_.erase(std::remove(frameList_.begin(), frameList_.end(), nullptr), frameList_.end());
+    frameRemovedSlots_ = 0;
+  }
 }
 
 void Scene::Clear() {
@@ -138,6 +163,8 @@ void Scene::Clear() {
   pendingComponents_.clear();
   components_.clear();
   liveComponents_ = 0;
+  frameList_.clear();
+  frameRemovedSlots_ = 0;
   removedSlots_ = 0;
 }
 

@@ -52,12 +52,19 @@ class Scene {
   void Register(Component* component);
   void Unregister(Component* component);
   void RemoveRoot(Node* node);
+  void LeaveFrameList(size_t index);
   std::unique_ptr<Node> TakeRoot(Node* node);
 
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<Component*> components_;  // registration order; null where removed
   size_t liveComponents_ = 0;
   size_t removedSlots_ = 0;
+  // What the frame walk visits, in registration order: components not started yet and those
+  // that update every frame. A started component that does nothing per frame leaves it for
+  // good (whether a component updates is fixed for its life), so the walk does not pay for
+  // the many pictures, texts and buttons of the screens.
+  std::vector<Component*> frameList_;
+  size_t frameRemovedSlots_ = 0;
   std::vector<Handle<Node>> pendingNodes_;
   std::vector<Handle<Component>> pendingComponents_;
   bool updating_ = false;

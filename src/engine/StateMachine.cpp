@@ -12,6 +12,7 @@ void StateMachine::Update(float) {
       if (auto it = states_.find(*current_); it != states_.end() && it->second.onExit) it->second.onExit();
     }
     current_ = target;
+    if (auto& observe = enterObserver()) observe(target);
     if (auto& enter = states_[target].onEnter) enter();
   } else if (current_) {
     if (auto it = states_.find(*current_); it != states_.end() && it->second.onUpdate) it->second.onUpdate();

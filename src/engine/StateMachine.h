@@ -38,7 +38,17 @@ class StateMachine : public ComponentOf<StateMachine> {
 
   void Update(float deltaTime) override;
 
+  // Diagnostics for replays and balance runs: called with the state value each time any
+  // machine enters a state. Empty by default.
+  using EnterObserver = std::function<void(int state)>;
+  static void SetEnterObserver(EnterObserver observer) { enterObserver() = std::move(observer); }
+
  private:
+  static EnterObserver& enterObserver() {
+    static EnterObserver observer;
+    return observer;
+  }
+
   std::map<int, State> states_;
   std::map<int, int> aliases_;
   std::map<std::string, int> parameters_;

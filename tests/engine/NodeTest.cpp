@@ -129,3 +129,46 @@ TEST_F(EngineTest, CloneCopiesSubtreeWithFreshIdentities) {
   EXPECT_NE(image, root->Child(0)->GetComponent<Image>());
   EXPECT_EQ(image->node(), copy->Child(0));
 }
+
+TEST_F(EngineTest, ActivityFollowsEveryChangeOfAnAncestorOrParent) {
+  Node* root = engine->scene().CreateRoot("Root");
+  Node* shelf = root->AddChild("Shelf");
+  Node* leaf = shelf->AddChild("Leaf");
+  Node* hidden = root->AddChild("Hidden");
+  hidden->SetActive(false);
+  auto* probe = leaf->AddComponent<Probe>();
+  engine->Step();
+  ASSERT_TRUE(leaf->ActiveInHierarchy());
+
+  root->SetActive(false);  // a grandparent turned off
+  EXPECT_FALSE(leaf->ActiveInHierarchy());
+  root->SetActive(true);
+  EXPECT_TRUE(leaf->ActiveInHierarchy());
+  shelf->SetParent(hidden);  // moved under an inactive node
+  EXPECT_FALSE(leaf->ActiveInHierarchy());
+  engine->Step();
+  EXPECT_EQ(probe->updates, 1);
+  shelf->SetParent(root);
+  EXPECT_TRUE(leaf->ActiveInHierarchy());
+  auto copy = shelf->Clone();  // a detached copy answers for its own tree
+  copy->SetActive(false);
+  EXPECT_FALSE(copy->FindChild("Leaf")->ActiveInHierarchy());
+  EXPECT_TRUE(leaf->ActiveInHierarchy());
+}
+
+TEST_F(EngineTest, ComponentsThatDoNotUpdateStartOnceAndCanStillBeFound) {
+  Node* root = engine->scene().CreateRoot("Root");
+  root->SetActive(false);
+  auto* image = root->AddComponent<Image>();
+  engine->Step();
+  EXPECT_FALSE(image->started());
+  root->SetActive(true);
+  engine->Step();
+  engine->Step();
+  EXPECT_TRUE(image->started());
+  EXPECT_EQ(engine->scene().FindComponentOfType<Image>(), image);
+  engine->scene().Destroy(root);
+  engine->Step();
+  EXPECT_EQ(engine->scene().FindComponentOfType<Image>(), nullptr);
+  EXPECT_EQ(engine->scene().ComponentCount(), 0u);
+}

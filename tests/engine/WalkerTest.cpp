@@ -78,3 +78,14 @@ TEST_F(EngineTest, SkeletonPlaysPerTrackWithTimeScale) {
   EXPECT_NEAR(skeleton->GetCurrent(0)->time, 2.0, 0.05);
   EXPECT_EQ(skeleton->GetCurrent(1), nullptr);
 }
+
+TEST_F(EngineTest, HeadingTurnsWhenTheWalkerIsMovedOffItsSegment) {
+  Node* walker = engine->scene().CreateRoot("W");
+  auto* agent = walker->AddComponent<NavAgent>();
+  agent->SetDestination({0, 10, 0});
+  engine->RunSteps(3);
+  EXPECT_NEAR(agent->headingDegrees(), 0, 0.01);
+  walker->SetPosition({10, 10, 0});  // placed to the right of its destination
+  engine->RunSteps(1);
+  EXPECT_NEAR(agent->headingDegrees(), 90, 0.01);
+}
