@@ -6,6 +6,7 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "base/FloatText.h"
 #include "base/Decimal.h"
 
 namespace base {
@@ -186,10 +187,9 @@ std::string Decimal::ToString(std::string_view format) const {
 Decimal Decimal::FromDouble(double value) {
   if (std::isnan(value)) throw std::invalid_argument("Decimal: cannot convert NaN");
   if (std::isinf(value)) throw std::overflow_error("Decimal: cannot convert an infinity");
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::scientific, 14);
+  const std::string text = ScientificFloatText(value, 14);
   Decimal parsed;
-  if (ParseInto(std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)), parsed) != ParseStatus::kOk) {
+  if (ParseInto(text, parsed) != ParseStatus::kOk) {
     throw std::overflow_error("Decimal: the double is outside the decimal range");
   }
   return parsed.Normalized();
@@ -198,7 +198,7 @@ Decimal Decimal::FromDouble(double value) {
 double Decimal::ToDouble() const {
   const std::string text = ToString();
   double value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
+  ParseWholeFloat(text, value);
   return value;
 }
 

@@ -1,6 +1,6 @@
+#include "base/FloatText.h"
 #include "base/JsonParse.h"
 
-#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -286,9 +286,10 @@ class JsonValidator {
     if (integer && length <= 18) return true;  // any such integer fits 64 bits
     const char* first = reinterpret_cast<const char*>(start);
     double value = 0;
-    auto [end, error] = std::from_chars(first, first + length, value);
-    if (error == std::errc()) return std::isfinite(value);
-    return error == std::errc::result_out_of_range && !TooLarge(std::string_view(first, length));
+    size_t consumed = 0;
+    const FloatParse parsed = ParseFloatPrefix(std::string_view(first, length), value, consumed);
+    if (parsed == FloatParse::kOk) return std::isfinite(value);
+    return parsed == FloatParse::kOutOfRange && !TooLarge(std::string_view(first, length));
   }
 
   // For a number out of the double range: whether it is out at the large end. A value of at

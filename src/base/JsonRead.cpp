@@ -1,6 +1,6 @@
+#include "base/FloatText.h"
 #include "base/JsonRead.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -92,12 +92,12 @@ bool JsonRead(const Json& value, double& out) {
   const auto text = JsonNumberText(value);
   if (!text) return false;
   double parsed = 0;
-  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), parsed);
-  if (end != text->data() + text->size()) return false;
+  size_t consumed = 0;
+  const FloatParse status = ParseFloatPrefix(*text, parsed, consumed);
+  if (status == FloatParse::kInvalid || consumed != text->size()) return false;
   // The parser already refused numbers too large for a double, so out of range means a
   // magnitude below the smallest one (1e-400), which reads as zero like the parser's own value.
-  if (error == std::errc::result_out_of_range) parsed = text->front() == '-' ? -0.0 : 0.0;
-  else if (error != std::errc()) return false;
+  if (status == FloatParse::kOutOfRange) parsed = text->front() == '-' ? -0.0 : 0.0;
   out = parsed;
   return true;
 }

@@ -1,3 +1,4 @@
+#include "base/FloatText.h"
 #include "engine/Preferences.h"
 
 #include <fcntl.h>
@@ -6,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -41,16 +41,11 @@ std::unique_ptr<Preferences>& SharedStore() {
   return store;
 }
 
-std::string FloatText(float value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
+std::string FloatText(float value) { return base::ShortestFloatText(value); }
 
 std::optional<float> ParseFloat(const std::string& text) {
   float value = 0.0f;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+  if (!base::ParseWholeFloat(text, value)) return std::nullopt;
   return value;
 }
 

@@ -1,6 +1,6 @@
+#include "base/FloatText.h"
 #include "engine/Sprite.h"
 
-#include <charconv>
 #include <cstdint>
 
 #include "engine/Assets.h"
@@ -25,8 +25,8 @@ std::optional<float> SvgAttribute(std::string_view tag, std::string_view name) {
     size_t end = tag.find(quote, p);
     if (end == std::string_view::npos) return std::nullopt;
     float value = 0;
-    auto [ptr, ec] = std::from_chars(tag.data() + p, tag.data() + end, value);
-    if (ec != std::errc() || ptr == tag.data() + p) return std::nullopt;
+    size_t consumed = 0;
+    if (base::ParseFloatPrefix(tag.substr(p, end - p), value, consumed) != base::FloatParse::kOk) return std::nullopt;
     return value;
   }
   return std::nullopt;

@@ -14,8 +14,10 @@ engine::Node* FloatingText::Show(engine::Node* parent) const {
   shown->SetLocalScale({1, 1, 1});
   for (const auto& [child, text] : labels) {
     engine::Node* label = nullptr;
+    // A named copy: lambdas capturing structured bindings are not accepted by every compiler.
+    const std::string& childName = child;
     shown->Walk([&](engine::Node& n) {
-      if (!label && n.name() == child) label = &n;
+      if (!label && n.name() == childName) label = &n;
     });
     if (auto* t = label ? label->GetComponent<engine::Text>() : nullptr) t->SetText(text);
   }
