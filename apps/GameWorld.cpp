@@ -15,6 +15,7 @@
 #include "net/embedded/EmbeddedServer.h"
 #include "net/embedded/FollowingServerClock.h"
 #include "net/embedded/ServerClockFollower.h"
+#include "progression/ProgressionServices.h"
 #include "screens/Main.h"
 
 GameWorld::GameWorld(const GameOptions& options, std::unique_ptr<engine::Clock> clock) {
@@ -46,6 +47,7 @@ GameWorld::GameWorld(const GameOptions& options, std::unique_ptr<engine::Clock> 
   FrameworkComponents::Register();
   ViewRegistry::RegisterComponents();
   ClientServices::Install();
+  ProgressionServices::Install();
 }
 
 GameWorld::~GameWorld() {

@@ -16,6 +16,7 @@ bool HeadlessBot::ParseKind(const std::string& text, Kind& kind) {
 
 void HeadlessBot::Tick() {
   AcceptAgreement();
+  mProgression.Tick();
   if (mKind != Kind::Active || mEngine.time() < mNextTap) return;
   mNextTap = mEngine.time() + kTapInterval;
   TapStreet();
@@ -38,7 +39,7 @@ void HeadlessBot::AcceptAgreement() {
 
 void HeadlessBot::TapStreet() {
   engine::Node* street = mEngine.scene().FindNode("Games");
-  if (!street) return;
+  if (!street || ProgressionBot::GuideCoversStreet()) return;
   // Collect first: a tap may destroy the tapped object or add new ones.
   std::vector<engine::Handle<engine::Node>> targets;
   street->Walk([&](engine::Node& n) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ProgressionBot.h"
 #include "engine/Engine.h"
 
 class HeadlessBot {
@@ -14,7 +15,7 @@ class HeadlessBot {
   enum class Kind { Idle, Active };
   static constexpr double kTapInterval = 0.5;
 
-  HeadlessBot(engine::Engine& engine, Kind kind) : mEngine(engine), mKind(kind) {}
+  HeadlessBot(engine::Engine& engine, Kind kind) : mEngine(engine), mKind(kind), mProgression(engine) {}
 
   // Called once per fixed step.
   void Tick();
@@ -34,4 +35,5 @@ class HeadlessBot {
   double mNextTap = 0;
   int64_t mTaps = 0;
   bool mAccepted = false;
+  ProgressionBot mProgression;
 };

@@ -2,10 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "data/records/DataManager.h"
 #include "framework/PanelMgr.h"
+#include "progression/NoviceControl.h"
 
 void ProgressionFacts::Watch(double gameSeconds) {
+  if (NoviceControl::HasInstance()) guideStepReached = std::max(guideStepReached, NoviceControl::Instance()->NoviceIndex());
   PanelBase* shown = PanelMgr::Instance()->current();
   if (!shown || shown->type() != PanelName::PanelMain) return;
   auto* data = DataManager::Instance();
@@ -26,6 +30,7 @@ void ProgressionFacts::Watch(double gameSeconds) {
 std::string ProgressionFacts::Format() const {
   std::string out;
   out += fmt::format("guide done: {}\n", guideDone ? "yes" : "no");
+  out += fmt::format("guide step reached: {}\n", guideStepReached);
   out += fmt::format("guide task step: {} -> {}\n", taskStepStart, taskStepEnd);
   if (streetLevelReachedAt >= 0)
     out += fmt::format("street level reached: {} at {:.1f} minutes\n", streetLevel, streetLevelReachedAt);

@@ -10,6 +10,7 @@
 struct ProgressionFacts {
   bool watching = false;
   bool guideDone = false;         // IsGuide on the server record
+  int32_t guideStepReached = 0;   // the guide's step counter at its highest: 7 when it ran to its end
   int32_t taskStepStart = 0, taskStepEnd = 0;
   int32_t streetLevelStart = 0, streetLevel = 0;
   double streetLevelReachedAt = -1;  // game minutes into the session; -1: the level it started with

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/AudioSource.h"
+#include "engine/MaskHole.h"
 #include "engine/NavAgent.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/StateMachine.h"
@@ -34,6 +35,7 @@ Registry& Instance() {
     Add<Canvas>(r->factories);
     Add<GraphicRaycaster>(r->factories);
     Add<CanvasGroup>(r->factories);
+    Add<MaskHole>(r->factories);
     Add<Button>(r->factories);
     Add<Toggle>(r->factories);
     Add<Slider>(r->factories);

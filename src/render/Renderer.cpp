@@ -148,6 +148,22 @@ void Renderer::FillRect(const SDL_FRect& rect, base::Color color, float alpha, f
   painter_->Fill(rect, ToSdl(color, alpha), -angle, pivot);
 }
 
+void Renderer::FillAroundHole(const SDL_FRect& rect, const engine::MaskHole& hole, base::Color color, float alpha) {
+  // The hole in output pixels, clipped to the rectangle; then the four bands around it.
+  const base::Vec2 topLeft = viewport_.CanvasToPixel({hole.pos.x - hole.lengthAndWidth.x / 2, hole.pos.y + hole.lengthAndWidth.y / 2});
+  const base::Vec2 bottomRight =
+      viewport_.CanvasToPixel({hole.pos.x + hole.lengthAndWidth.x / 2, hole.pos.y - hole.lengthAndWidth.y / 2});
+  const float right = rect.x + rect.w, bottom = rect.y + rect.h;
+  const float x0 = std::clamp(topLeft.x, rect.x, right), x1 = std::clamp(bottomRight.x, rect.x, right);
+  const float y0 = std::clamp(topLeft.y, rect.y, bottom), y1 = std::clamp(bottomRight.y, rect.y, bottom);
+  const SDL_FRect bands[] = {{rect.x, rect.y, rect.w, y0 - rect.y},
+                             {rect.x, y1, rect.w, bottom - y1},
+                             {rect.x, y0, x0 - rect.x, y1 - y0},
+                             {x1, y0, right - x1, y1 - y0}};
+  for (const SDL_FRect& band : bands)
+    if (band.w > 0 && band.h > 0) FillRect(band, color, alpha, 0, {band.x, band.y});
+}
+
 void Renderer::DrawItem(const UiItem& item) {
   const Placed p = Place(item, viewport_);
   const float angle = item.transform.angle;
@@ -160,6 +176,10 @@ void Renderer::DrawItem(const UiItem& item) {
       if (!t) {
         // No picture: a plain rectangle in the tint (masks, bars); a missing file draws nothing.
         if (image->sprite || image->spritePath.empty()) {
+          if (item.hole) {
+            FillAroundHole(dst, *item.hole, image->color, item.alpha);
+            return;
+          }
           dst.w *= item.fill;
           FillRect(dst, image->color, item.alpha, angle, p.pivot);
         }

@@ -77,6 +77,8 @@ class Renderer {
   void DrawItem(const UiItem& item);
   Renderer(std::unique_ptr<Painter> painter, Options options);
   void FillRect(const SDL_FRect& rect, base::Color color, float alpha, float angle, SDL_FPoint pivot);
+  // A solid mask: the rectangle (output pixels) without the hole.
+  void FillAroundHole(const SDL_FRect& rect, const engine::MaskHole& hole, base::Color color, float alpha);
 
   std::unique_ptr<Painter> painter_;
   Options options_;

@@ -131,6 +131,8 @@ void UiDrawList::Visit(engine::Node& node, const Context& parent, bool isRoot) {
   if (image) {
     const float fill = image->type == engine::Image::Type::Filled ? std::clamp(image->fillAmount, 0.0f, 1.0f) : 1.0f;
     AddItem(UiItemKind::Image, node, image, ctx, canHit && image->raycastTarget, fill);
+    if (const auto* hole = node.GetComponent<engine::MaskHole>(); hole && hole->enabled() && hole->Cuts())
+      items_.back().hole = hole;
   }
   if (sprite) AddItem(UiItemKind::Sprite, node, sprite, ctx, false);
   if (slider && !HasNamedDescendant(node, "Fill"))

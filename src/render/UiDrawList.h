@@ -19,6 +19,8 @@
 // (a slider without one gets a drawn bar); a node named "Checkmark" under a Toggle shows
 // only while it is on (a toggle without one gets a drawn box).
 //
+// Holes: an image with an enabled MaskHole is drawn around the hole and is not hit inside it.
+//
 // Hits: graphics with raycastTarget and nodes carrying a pointer handler can be hit when
 // their batch's canvas has a GraphicRaycaster and no CanvasGroup above them has
 // blocksRaycasts off.
@@ -26,6 +28,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/MaskHole.h"
 #include "engine/Node.h"
 #include "engine/Slider.h"
 #include "engine/Toggle.h"
@@ -51,6 +54,7 @@ struct UiItem {
   // The node's rectangle in its own space, relative to its pivot, before scale.
   base::Vec2 rectMin, rectMax;
   float fill = 1;    // horizontal fraction drawn (filled images, slider bars)
+  const engine::MaskHole* hole = nullptr;  // an image drawn around a hole, not hit inside it
   float alpha = 1;   // product of the CanvasGroup alphas above
   bool hittable = false;
   int layerRank = 0;
@@ -58,6 +62,7 @@ struct UiItem {
   size_t batch = 0;
 
   bool Contains(base::Vec2 canvasPoint) const {
+    if (hole && hole->Contains(canvasPoint)) return false;
     const base::Vec2 p = transform.Unmap(canvasPoint);
     return p.x >= rectMin.x && p.x <= rectMax.x && p.y >= rectMin.y && p.y <= rectMax.y;
   }

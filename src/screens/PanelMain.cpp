@@ -235,19 +235,9 @@ void PanelMain::CancelEvent() {
 void PanelMain::StartNovice() {
   auto* data = DataManager::Instance();
   if (data->IsGuide()) return;
-  if (ViewRegistry::HasDialog(DialogName::DialogNovice)) {
-    MainDialogs::Open(DialogName::DialogNovice, MsgArgs{1});
-    return;
-  }
-  // A build without the novice guide: a new player would otherwise wait for ever for the
-  // guide to start the street. Skip it the way its end leaves the game: guide done, the
-  // crowd manager started, the solicit refill and hint, and the farewell gold.
-  LogUtils::LogWarn("PanelMain", "no novice guide in this build: skipping it");
-  data->SetIsGuide(true);
-  Street().RestartCrowd();
-  SendMsg(MsgNameDefine::UPDATECUSTOMER, {});
-  data->SetGold(data->Gold() + kNoviceFarewellGold);
-  RefreshGoldText();
+  // The welcome starts the guide; a build without it leaves a new player's street waiting.
+  if (!MainDialogs::Open(DialogName::DialogNovice, MsgArgs{1}))
+    LogUtils::LogError("PanelMain", "no novice guide installed: a new player's street does not start");
 }
 
 void PanelMain::RefreshGoldText() { SetText(mTextGoldNum, std::to_string(DataManager::Instance()->Gold())); }

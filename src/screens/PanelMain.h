@@ -37,8 +37,6 @@ class PanelMain : public PanelBase, public IMsgReceiver, public IMsgSender {
   static constexpr int64_t kSolicitRefillSeconds = 180;
   static constexpr double kIdleAdvertPeriod = 20;
   static constexpr double kSolicitHintPeriod = 30;
-  // Gold the novice guide's farewell gives (also given when a build has no guide to run).
-  static constexpr int64_t kNoviceFarewellGold = 800;
   static constexpr double kSpecialNoticeDelay = 7;
   static constexpr double kCashOutDelay = 1.2;
   // The promotion marker's start and travel along the gauge (local x).

@@ -1,0 +1,13 @@
+#pragma once
+// The main panel's view of progression: its novice-guide steps (solicit, tasks, cash) drawn
+// by NoviceControl.
+
+#include "screens/IMainProgression.h"
+
+class ProgressionMainBinding : public IMainProgression {
+ public:
+  int NoviceStep() override;
+  void SetNoviceStep(int index) override;
+  void StartNovice(const MainNoviceStep& step) override;
+  void CloseNovice() override;
+};
