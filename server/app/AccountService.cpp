@@ -47,20 +47,41 @@ wire::BaseModel AccountService::LoginDevice(ApiCall& call, const wire::CommLogin
 wire::BaseModel AccountService::Bind(ApiCall& call, const wire::CommLoginRequest& request) {
   auto caller = auth_.Authenticate(call, request.user_id, true);
   if (!caller.ok()) return Refuse(caller.error());
-  if (!Filled(request.token, kMaxToken) || !Filled(request.openid, kMaxIdText)) {
+  // The game sends WeChat's authorisation code and the server exchanges it with the app
+  // secret; a token and open id obtained elsewhere are still accepted once WeChat confirms them.
+  const bool byCode = Filled(request.code, kMaxToken);
+  if (!byCode && (!Filled(request.token, kMaxToken) || !Filled(request.openid, kMaxIdText))) {
     return Refuse(ApiError::MissingField);
   }
-  if (!caller->openid.empty() && caller->openid != *request.openid) return Refuse(ApiError::AlreadyBound);
+  if (!byCode && !caller->openid.empty() && caller->openid != *request.openid) return Refuse(ApiError::AlreadyBound);
   if (!ctx_.limiter.Allow(ctx_.config.login_limit, "bind", caller->id, caller->device_id, call.now)) {
     return Refuse(ApiError::RateLimited);
   }
 
-  WeChatIdentity identity = ctx_.wechat.Verify(*request.token, *request.openid);
+  std::string token = request.token.value_or("");
+  std::string openid = request.openid.value_or("");
+  if (byCode) {
+    WeChatGrant grant = ctx_.wechat.ExchangeCode(*request.code);
+    if (grant.status == WeChatGrant::Status::Unavailable) return Refuse(ApiError::WeChatUnavailable);
+    if (grant.status == WeChatGrant::Status::Refused) return Refuse(ApiError::WeChatRefused);
+    if (grant.openid.size() > kMaxIdText || grant.access_token.size() > kMaxToken) return Refuse(ApiError::WeChatRefused);
+    token = std::move(grant.access_token);
+    openid = std::move(grant.openid);
+    if (!caller->openid.empty() && caller->openid != openid) return Refuse(ApiError::AlreadyBound);
+  }
+
+  WeChatIdentity identity = ctx_.wechat.Verify(token, openid);
   if (identity.status == WeChatIdentity::Status::Unavailable) return Refuse(ApiError::WeChatUnavailable);
   if (identity.status == WeChatIdentity::Status::Refused) return Refuse(ApiError::WeChatRefused);
 
-  auto bound = ctx_.storage.BindOpenId(caller->id, *request.openid, identity.unionid, identity.nickname,
-                                       identity.avatar_url, call.now);
+  // One WeChat account pays out to one game account: otherwise every fresh guest account
+  // bound to the same WeChat would collect the new-player tiers again.
+  if (auto holder = ctx_.storage.FindAccountByOpenId(openid); holder && holder->id != caller->id) {
+    ServerLog::Info("bind account {} refused: the WeChat is bound to another account", caller->id);
+    return Refuse(ApiError::WeChatTaken);
+  }
+  auto bound = ctx_.storage.BindOpenId(caller->id, openid, identity.unionid, identity.nickname, identity.avatar_url,
+                                       call.now);
   if (!bound) return Refuse(ApiError::NoAccount);
   ServerLog::Info("bind account {}", bound->id);
   return Reply(AccountView::Of(*bound, call.day, false, call.bearer));

@@ -37,6 +37,7 @@ enum class ApiError : std::int32_t {
   WeChatRefused = 2008,
   WeChatUnavailable = 2009,
   BadPlatform = 2010,
+  WeChatTaken = 2011,  // the WeChat account is bound to another game account
   // Records and configuration.
   UnknownKey = 3001,
   UnknownTable = 3002,
@@ -55,6 +56,9 @@ enum class ApiError : std::int32_t {
   TierUsed = 4008,
   CheckInNotReached = 4009,
   BadWithdrawType = 4010,
+  StreetLevelNotReached = 4011,
+  ActiveDaysNotReached = 4012,
+  WithdrawOrder = 4013,  // an earlier tier is still available
   // The server itself.
   Internal = 9001,
 };
@@ -90,6 +94,7 @@ inline constexpr std::array kApiErrors{
     ApiErrorInfo{ApiError::WeChatRefused, "wechat_refused"},
     ApiErrorInfo{ApiError::WeChatUnavailable, "wechat_unavailable"},
     ApiErrorInfo{ApiError::BadPlatform, "bad_platform"},
+    ApiErrorInfo{ApiError::WeChatTaken, "wechat_taken"},
     ApiErrorInfo{ApiError::UnknownKey, "unknown_key"},
     ApiErrorInfo{ApiError::UnknownTable, "unknown_table"},
     ApiErrorInfo{ApiError::RecordNotObject, "record_not_object"},
@@ -106,6 +111,9 @@ inline constexpr std::array kApiErrors{
     ApiErrorInfo{ApiError::TierUsed, "tier_used"},
     ApiErrorInfo{ApiError::CheckInNotReached, "checkin_not_reached"},
     ApiErrorInfo{ApiError::BadWithdrawType, "bad_withdraw_type"},
+    ApiErrorInfo{ApiError::StreetLevelNotReached, "street_level_not_reached"},
+    ApiErrorInfo{ApiError::ActiveDaysNotReached, "active_days_not_reached"},
+    ApiErrorInfo{ApiError::WithdrawOrder, "withdraw_order"},
     ApiErrorInfo{ApiError::Internal, "internal_error"},
 };
 

@@ -35,7 +35,8 @@ HttpServerOptions OptionsOf(const ServerConfig& config) {
 GameServer::GameServer(ServerConfig config, std::shared_ptr<const Clock> clock, std::shared_ptr<WeChatVerifier> wechat)
     : config_(std::move(config)), clock_(std::move(clock)), wechat_(std::move(wechat)) {
   if (!clock_) clock_ = std::make_shared<SystemClock>();
-  if (!wechat_) wechat_ = std::make_shared<CurlWeChatVerifier>(config_.wechat_api_host, config_.wechat_timeout_ms);
+  if (!wechat_) wechat_ = std::make_shared<CurlWeChatVerifier>(config_.wechat_api_host, config_.wechat_app_id,
+                                                                config_.wechat_app_secret, config_.wechat_timeout_ms);
   storage_ = OpenStorage(config_.database);
   api_ = std::make_unique<GameApi>(config_, *storage_, *wechat_, *clock_);
   http_ = std::make_unique<HttpServer>(OptionsOf(config_), *api_);

@@ -1,6 +1,10 @@
 #include "app/MoneyService.h"
 
+#include <cctype>
+#include <map>
 #include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "app/AccountView.h"
 #include "app/ApiReply.h"
@@ -18,6 +22,7 @@ namespace {
 
 constexpr std::size_t kMaxRequestId = 64;
 constexpr std::size_t kMaxIdText = 128;
+constexpr const char* kMainRecordKey = "user_info";
 
 bool ValidRequestId(const std::optional<std::string>& id) {
   if (!id || id->empty() || id->size() > kMaxRequestId) return false;
@@ -35,6 +40,7 @@ ApiError RefusalOf(WithdrawalStatus status) {
     case WithdrawalStatus::daily_limit: return ApiError::WithdrawDailyLimit;
     case WithdrawalStatus::tier_used: return ApiError::TierUsed;
     case WithdrawalStatus::no_account: return ApiError::NoAccount;
+    case WithdrawalStatus::out_of_order: return ApiError::WithdrawOrder;
     default: return ApiError::Internal;
   }
 }
@@ -99,6 +105,22 @@ wire::BaseModel MoneyService::CheckAd(ApiCall& call, const wire::CheckAdRequest&
   return Reply(answer);
 }
 
+std::int32_t MoneyService::StreetLevelOf(const Account& account) {
+  // The street level lives in the player's saved main record; a player who never saved one
+  // is on the first level.
+  auto entries = ctx_.storage.GetUserData(account.id, {kMainRecordKey});
+  if (entries.empty()) return 1;
+  auto record = nlohmann::json::parse(entries.front().value, nullptr, false);
+  if (!record.is_object()) return 1;
+  for (auto it = record.begin(); it != record.end(); ++it) {
+    // Record fields are matched without regard to case, as the game reads them.
+    std::string key = it.key();
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (key == "streetlevel" && it->is_number_integer()) return it->get<std::int32_t>();
+  }
+  return 1;
+}
+
 std::optional<ApiError> MoneyService::PrepareTierWithdrawal(ApiCall& call, std::int64_t units,
                                                             WithdrawalRequest& out) {
   wire::WdConfig config;
@@ -107,30 +129,65 @@ std::optional<ApiError> MoneyService::PrepareTierWithdrawal(ApiCall& call, std::
     ServerLog::Error("the \"withdraw\" payload is not a WdConfig");
     return ApiError::Internal;
   }
+  const Account& account = *call.account;
   // Tiers of one amount are told apart by their rank among equal amounts, which survives a
   // reordering of the payload.
   std::set<std::string> used;
-  for (const auto& past : ctx_.storage.ListWithdrawals(call.account->id)) {
+  for (const auto& past : ctx_.storage.ListWithdrawals(account.id)) {
     if (past.status != WithdrawalState::rejected) used.insert(past.tier_key);
   }
-  int rank = 0;
-  std::optional<std::string> firstMatch;
-  for (const auto& tier : config.money_level) {
-    auto tierUnits = MoneyUnits::FromDecimal(tier.money, ctx_.config.max_withdraw_units);
-    if (!tierUnits || *tierUnits != units) continue;
-    std::string key = "wd1:" + std::to_string(units) + ":" + std::to_string(rank++);
-    if (tier.count <= 0) continue;
-    if (!firstMatch) firstMatch = key;
-    if (!used.contains(key)) {
-      out.tier_key = key;
+  struct Tier {
+    const wire::WdMoneyLevel* level;
+    std::int64_t units;  // 0 when the amount is not one the server can pay
+    std::string key;
+    bool available;  // offered (count 1) and not yet withdrawn by this account
+  };
+  std::vector<Tier> tiers;
+  std::map<std::int64_t, int> ranks;
+  for (const auto& level : config.money_level) {
+    auto tierUnits = MoneyUnits::FromDecimal(level.money, ctx_.config.max_withdraw_units);
+    std::string key;
+    if (tierUnits) key = "wd1:" + std::to_string(*tierUnits) + ":" + std::to_string(ranks[*tierUnits]++);
+    tiers.push_back(Tier{&level, tierUnits.value_or(0), key, tierUnits && level.count > 0 && !used.contains(key)});
+  }
+  std::optional<std::size_t> chosen;
+  std::optional<std::size_t> firstMatch;
+  for (std::size_t i = 0; i < tiers.size(); ++i) {
+    if (tiers[i].units != units || tiers[i].level->count <= 0) continue;
+    if (!firstMatch) firstMatch = i;
+    if (tiers[i].available) {
+      chosen = i;
       break;
     }
   }
   if (!firstMatch) return ApiError::UnknownTier;
-  if (out.tier_key.empty()) out.tier_key = *firstMatch;  // the store reports it as used
   out.debit_balance = true;
   out.once_per_tier = true;
   out.max_per_day = config.withdrawDailyMax;
+  if (!chosen) {
+    out.tier_key = tiers[*firstMatch].key;  // the store reports it as used
+    return std::nullopt;
+  }
+  const Tier& tier = tiers[*chosen];
+  out.tier_key = tier.key;
+
+  // The rules in the order the game checks them, so a refusal names the rule the player sees.
+  if (account.money_units < units) return ApiError::InsufficientBalance;
+  const bool large = tier.level->type != 0;
+  if (large) {
+    const std::int64_t activeDays = ctx_.days.DayOf(account.login_at) - ctx_.days.DayOf(account.created_at);
+    if (activeDays < tier.level->days) return ApiError::ActiveDaysNotReached;
+  } else if (StreetLevelOf(account) < tier.level->shop_level) {
+    return ApiError::StreetLevelNotReached;
+  }
+  // A large tier waits for the earlier large tiers, a small one for every earlier tier. The
+  // store checks the same tiers again in the debit's transaction.
+  for (std::size_t i = 0; i < *chosen; ++i) {
+    if (tiers[i].key.empty() || tiers[i].level->count <= 0) continue;
+    if (large && tiers[i].level->type != 1) continue;
+    if (tiers[i].available) return ApiError::WithdrawOrder;
+    out.earlier_tier_keys.push_back(tiers[i].key);
+  }
   return std::nullopt;
 }
 

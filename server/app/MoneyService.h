@@ -30,6 +30,7 @@ class MoneyService {
  private:
   // The withdrawal to record for a wd_type 1 request, or why there is none.
   std::optional<ApiError> PrepareTierWithdrawal(ApiCall& call, std::int64_t units, WithdrawalRequest& out);
+  std::int32_t StreetLevelOf(const Account& account);
   std::optional<ApiError> PrepareCheckInWithdrawal(ApiCall& call, std::int64_t units, WithdrawalRequest& out);
 
   ServiceContext& ctx_;

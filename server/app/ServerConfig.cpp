@@ -104,6 +104,8 @@ ServerConfig ServerConfig::Parse(const std::string& text) {
   config.wechat_api_host = Want<std::string>(wechat, "api_host");
   if (config.wechat_api_host.empty() || config.wechat_api_host.back() != '/') config.wechat_api_host += '/';
   config.wechat_timeout_ms = Get<int>(wechat, "timeout_ms", config.wechat_timeout_ms);
+  config.wechat_app_id = Get<std::string>(wechat, "app_id", "");
+  config.wechat_app_secret = Get<std::string>(wechat, "app_secret", "");
 
   if (auto it = root.find("session"); it != root.end()) {
     config.session_lifetime_seconds = Get<std::int64_t>(*it, "lifetime_seconds", config.session_lifetime_seconds);

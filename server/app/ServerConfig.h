@@ -59,6 +59,8 @@ struct ServerConfig {
   std::vector<AppSettings> apps;
   std::string agreement_site;
   std::string wechat_api_host;  // ends with "/"
+  std::string wechat_app_id;    // the WeChat application the game's logins belong to
+  std::string wechat_app_secret;  // exchanges authorisation codes; never leaves the server
   int wechat_timeout_ms = 3000;
   std::int64_t session_lifetime_seconds = 30 * 24 * 3600;
   int utc_offset_minutes = 480;  // server day and cache resets; the zone has no daylight saving

@@ -164,6 +164,17 @@ std::optional<Account> SqlStorage::GetAccount(int64_t user_id) {
     return Read<std::optional<Account>>([&](SqlTransaction& tx) { return SelectAccount(tx, user_id, false); });
 }
 
+std::optional<Account> SqlStorage::FindAccountByOpenId(const std::string& openid) {
+    if (openid.empty()) return std::nullopt;
+    return Read<std::optional<Account>>([&](SqlTransaction& tx) -> std::optional<Account> {
+        auto rows = tx.Query(fmt::format("SELECT {} FROM accounts WHERE openid = $1 ORDER BY id LIMIT 1",
+                                         kAccountColumns),
+                             {openid});
+        if (rows.empty()) return std::nullopt;
+        return AccountFrom(rows.front());
+    });
+}
+
 std::optional<Account> SqlStorage::FindAccountByDevice(const std::string& device_id) {
     return Read<std::optional<Account>>([&](SqlTransaction& tx) -> std::optional<Account> {
         auto rows = tx.Query(fmt::format("SELECT {} FROM accounts WHERE device_id = $1", kAccountColumns),
@@ -347,7 +358,8 @@ WithdrawalResult SqlStorage::CreateWithdrawal(const WithdrawalRequest& request) 
         if (auto stored = FindAnswer(tx, request.user_id, "withdrawal", request.idempotency_key)) {
             auto first = StatusFromText(stored->status,
                                         {WithdrawalStatus::created, WithdrawalStatus::insufficient_balance,
-                                         WithdrawalStatus::daily_limit, WithdrawalStatus::tier_used});
+                                         WithdrawalStatus::daily_limit, WithdrawalStatus::tier_used,
+                                         WithdrawalStatus::out_of_order});
             std::optional<Withdrawal> row;
             if (stored->withdrawal_id) row = SelectWithdrawal(tx, *stored->withdrawal_id);
             return WithdrawalResult{WithdrawalStatus::replayed, first, row, stored->balance_units};
@@ -368,9 +380,18 @@ WithdrawalResult SqlStorage::CreateWithdrawal(const WithdrawalRequest& request) 
                  .empty()) {
             return refuse(WithdrawalStatus::tier_used);
         }
+        for (const std::string& earlier : request.earlier_tier_keys) {
+            if (tx.Query("SELECT id FROM withdrawals WHERE user_id = $1 AND tier_key = $2 AND status <> 3",
+                         {request.user_id, earlier})
+                    .empty()) {
+                return refuse(WithdrawalStatus::out_of_order);
+            }
+        }
+        // The cap is per withdrawal type: check-in payouts do not use up a tier's daily slot.
         if (request.max_per_day) {
-            auto count = tx.Query("SELECT COUNT(*) FROM withdrawals WHERE user_id = $1 AND day = $2 AND status <> 3",
-                                  {request.user_id, request.day});
+            auto count = tx.Query("SELECT COUNT(*) FROM withdrawals WHERE user_id = $1 AND day = $2 AND wd_type = $3 "
+                                  "AND status <> 3",
+                                  {request.user_id, request.day, request.wd_type});
             if (count.at(0).Int(0) >= *request.max_per_day) return refuse(WithdrawalStatus::daily_limit);
         }
 

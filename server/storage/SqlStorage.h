@@ -15,6 +15,7 @@ public:
     LoginResult LoginByDevice(const DeviceLogin& login, int64_t now) override;
     std::optional<Account> GetAccount(int64_t user_id) override;
     std::optional<Account> FindAccountByDevice(const std::string& device_id) override;
+    std::optional<Account> FindAccountByOpenId(const std::string& openid) override;
     std::optional<Account> UpdateAccount(int64_t user_id, const AccountUpdate& update, int64_t now) override;
     std::optional<Account> BindOpenId(int64_t user_id, const std::string& openid, const std::string& unionid,
                                       const std::string& name, const std::string& avatar_url, int64_t now) override;

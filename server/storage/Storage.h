@@ -28,6 +28,8 @@ public:
     virtual LoginResult LoginByDevice(const DeviceLogin& login, int64_t now) = 0;
     virtual std::optional<Account> GetAccount(int64_t user_id) = 0;
     virtual std::optional<Account> FindAccountByDevice(const std::string& device_id) = 0;
+    // The account bound to this WeChat open id; none for an empty open id.
+    virtual std::optional<Account> FindAccountByOpenId(const std::string& openid) = 0;
     // Applies the set fields and update_at = now; none when the account does not exist.
     virtual std::optional<Account> UpdateAccount(int64_t user_id, const AccountUpdate& update, int64_t now) = 0;
     // Binds the WeChat identity (openid, unionid, name, avatar); none when the account does not exist.

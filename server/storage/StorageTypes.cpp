@@ -20,6 +20,7 @@ const char* ToString(WithdrawalStatus status) {
     case WithdrawalStatus::tier_used: return "tier_used";
     case WithdrawalStatus::replayed: return "replayed";
     case WithdrawalStatus::no_account: return "no_account";
+    case WithdrawalStatus::out_of_order: return "out_of_order";
     }
     return "unknown";
 }

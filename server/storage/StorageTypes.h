@@ -142,12 +142,13 @@ struct WithdrawalRequest {
     bool debit_balance = true;           // false for payouts that do not come from the balance
     std::string tier_key;                // identifies the tier for once_per_tier
     int64_t day = 0;                     // server day number
-    std::optional<int64_t> max_per_day;  // withdrawals per day (rejected ones excluded); none = no cap
+    std::optional<int64_t> max_per_day;  // withdrawals of this wd_type per day (rejected ones excluded); none = no cap
     bool once_per_tier = false;          // refuse when a non-rejected withdrawal of tier_key exists
+    std::vector<std::string> earlier_tier_keys;  // tiers that must each have a non-rejected withdrawal first
     int64_t now = 0;
 };
 
-enum class WithdrawalStatus { created, insufficient_balance, daily_limit, tier_used, replayed, no_account };
+enum class WithdrawalStatus { created, insufficient_balance, daily_limit, tier_used, replayed, no_account, out_of_order };
 
 struct WithdrawalResult {
     WithdrawalStatus status = WithdrawalStatus::created;

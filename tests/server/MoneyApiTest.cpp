@@ -10,6 +10,7 @@
 #include "net/wire/UserActivity.h"
 #include "net/wire/UserActivityData.h"
 #include "net/wire/UserActivityDataBasic.h"
+#include "net/wire/UserDataSaveRequest.h"
 #include "net/wire/WithDrawListRequest.h"
 #include "net/wire/WithDrawListResponse.h"
 #include "net/wire/WithDrawRequest.h"
@@ -219,6 +220,14 @@ TEST_F(MoneyApi, WithdrawalsOutsideTheRulesAreRefused) {
 }
 
 TEST_F(MoneyApi, TheDailyWithdrawalCapOfThePayloadHolds) {
+  // Every tier's own condition met: street level 3, seven days since the account began.
+  wire::UserDataSaveRequest save;
+  save.user_id = player_.id;
+  save.app_id = AppId();
+  save.data.push_back(wire::UserData{"user_info", R"({"StreetLevel":3})"});
+  ASSERT_EQ(client_->Post(ApiPath::kSaveUserData, save, As(player_)).code, 0);
+  clock_->Advance(7 * 86400);
+  player_ = Login(player_.device);
   BindWeChat();
   for (int i = 0; i < 9; ++i) Granted(201, "2");  // 18 yuan covers every tier
   ASSERT_EQ(Withdraw("0.30", 1, "wd-a").code, 0);

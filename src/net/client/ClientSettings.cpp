@@ -48,6 +48,12 @@ void RequireSixteen(const std::string& value, const char* key, bool digitsOnly) 
                                      (digitsOnly ? "decimal digits" : "ASCII characters"));
 }
 
+// A setting later builds added: its absence keeps the default.
+std::string OptionalText(const nlohmann::json& object, const char* key, std::string fallback) {
+  if (!object.contains(key)) return fallback;
+  return Text(object, key);
+}
+
 }  // namespace
 
 ClientSettings ClientSettings::Parse(const std::string& text, const std::filesystem::path& folder) {
@@ -65,6 +71,8 @@ ClientSettings ClientSettings::Parse(const std::string& text, const std::filesys
   s.agreementHost = Text(json, "agreement_host");
   s.supportEmail = Text(json, "support_email");
   s.wechatApiHost = Text(json, "wechat_api_host");
+  if (!s.wechatApiHost.empty() && s.wechatApiHost.back() != '/') s.wechatApiHost += '/';
+  s.wechatAppId = OptionalText(json, "wechat_app_id", "");
   RequireSixteen(s.releaseKey, "release_key", false);
   RequireSixteen(s.debugKey, "debug_key", false);
   RequireSixteen(s.iv, "iv", true);
@@ -74,6 +82,9 @@ ClientSettings ClientSettings::Parse(const std::string& text, const std::filesys
   const auto& embedded = Member(json, "embedded_server");
   s.embeddedServerConfig = folder / Text(embedded, "config");
   s.embeddedDatabaseFile = Text(embedded, "database_file");
+  if (std::string devWeChat = OptionalText(embedded, "wechat_dev_service", ""); !devWeChat.empty()) {
+    s.embeddedWeChatConfig = folder / devWeChat;
+  }
   return s;
 }
 

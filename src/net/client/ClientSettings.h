@@ -24,11 +24,14 @@ struct ClientSettings {
   std::string package;
   std::string agreementHost;  // ends with "/"
   std::string supportEmail;
-  std::string wechatApiHost;
+  std::string wechatApiHost;  // the WeChat authorisation service the desktop host asks; ends with "/"
+  std::string wechatAppId;    // the WeChat application id; the app secret is the server's alone
   double connectTimeoutSeconds = 5;
   double totalTimeoutSeconds = 15;
   std::filesystem::path embeddedServerConfig;  // absolute, resolved against the file's folder
   std::string embeddedDatabaseFile;
+  // Settings of the development WeChat service the embedded server starts; empty: none.
+  std::filesystem::path embeddedWeChatConfig;
 
   // Throws ClientSettingsError naming the faulty setting.
   static ClientSettings Parse(const std::string& text, const std::filesystem::path& folder);

@@ -71,3 +71,7 @@ std::shared_ptr<const wire::AesCbcUtil> Config::Cipher() {
   mCipherKey = key;
   return mCipher;
 }
+
+std::string Config::WeChatApiHost() const {
+  return embeddedWeChatHost().empty() ? mSettings.wechatApiHost : embeddedWeChatHost();
+}

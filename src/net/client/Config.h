@@ -54,8 +54,16 @@ class Config : public Common::SingletonMono<Config> {
 
   static void SetEmbeddedBaseUrl(std::string url) { embeddedBaseUrl() = std::move(url); }
   static const std::string& EmbeddedBaseUrl() { return embeddedBaseUrl(); }
+  // The WeChat host the desktop host's login asks: the embedded development service while it
+  // runs, else the configured one.
+  std::string WeChatApiHost() const;
+  static void SetEmbeddedWeChatHost(std::string url) { embeddedWeChatHost() = std::move(url); }
 
  private:
+  static std::string& embeddedWeChatHost() {
+    static std::string url;
+    return url;
+  }
   static std::string& embeddedBaseUrl() {
     static std::string url;
     return url;

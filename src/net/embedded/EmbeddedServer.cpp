@@ -13,6 +13,7 @@ EmbeddedServer::Options EmbeddedServer::FromSettings(const ClientSettings& setti
   Options options;
   options.serverConfig = settings.embeddedServerConfig;
   options.database = userDataFolder / settings.embeddedDatabaseFile;
+  options.devWeChatConfig = settings.embeddedWeChatConfig;
   return options;
 }
 
@@ -44,6 +45,18 @@ void EmbeddedServer::Start() {
   std::filesystem::create_directories(mOptions.database.parent_path(), ignored);
   // The game's own log carries the client's story; the server's lines stay out of it.
   server::ServerLog::SetQuiet(true);
+  if (!mOptions.devWeChatConfig.empty()) {
+    auto settings = devwechat::DevWeChatSettings::Load(mOptions.devWeChatConfig.string());
+    mWeChat = std::make_unique<devwechat::DevWeChatService>(std::move(settings));
+    mWeChatHttp = std::make_unique<server::HttpServer>(
+        server::HttpServerOptions{.host = "127.0.0.1", .port = 0, .threads = 1}, *mWeChat);
+    mWeChatHttp->Start();
+    const std::string host = "http://127.0.0.1:" + std::to_string(mWeChatHttp->port()) + "/";
+    mWeChat->SetBaseUrl(host);
+    config.wechat_api_host = host;
+    Config::SetEmbeddedWeChatHost(host);
+    engine::Log::Debug("development WeChat service on " + host);
+  }
   mServer = std::make_unique<server::GameServer>(std::move(config), mOptions.clock);
   mServer->Start();
   mBaseUrl = "http://127.0.0.1:" + std::to_string(mServer->port()) + mServer->config().api_base_path;
@@ -56,6 +69,12 @@ void EmbeddedServer::Stop() {
   if (Config::EmbeddedBaseUrl() == mBaseUrl) Config::SetEmbeddedBaseUrl({});
   mServer->Stop();
   mServer.reset();
+  if (mWeChatHttp) {
+    Config::SetEmbeddedWeChatHost({});
+    mWeChatHttp->Stop();
+    mWeChatHttp.reset();
+    mWeChat.reset();
+  }
 }
 
 std::string EmbeddedServer::BaseUrl() const { return mBaseUrl; }

@@ -2,7 +2,9 @@
 // The game server inside the game process: 127.0.0.1 on a free port, its store a SQLite
 // file in the user data folder, its settings the server settings file named by the client
 // settings (so keys, IV and application ids match). While it runs, Config sends requests
-// to it whenever no API base URL is configured.
+// to it whenever no API base URL is configured. Beside it runs the development WeChat
+// service on loopback: the server exchanges codes with it and the desktop host asks it for
+// the player's authorisation.
 
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +13,8 @@
 
 #include "app/Clock.h"
 #include "app/GameServer.h"
+#include "devwechat/DevWeChatService.h"
+#include "http/HttpServer.h"
 #include "net/client/ClientSettings.h"
 
 class EmbeddedServer {
@@ -18,6 +22,7 @@ class EmbeddedServer {
   struct Options {
     std::filesystem::path serverConfig;  // config/server.json
     std::filesystem::path database;      // the SQLite file
+    std::filesystem::path devWeChatConfig;  // config/devwechat.json; empty: WeChat as configured
     std::shared_ptr<const server::Clock> clock;  // none: the system clock
     int threads = 2;
   };
@@ -46,9 +51,13 @@ class EmbeddedServer {
   std::string BaseUrl() const;
   std::uint16_t port() const;
   server::GameServer& gameServer() { return *mServer; }
+  // The development WeChat service, when one was started.
+  devwechat::DevWeChatService* devWeChat() { return mWeChat.get(); }
 
  private:
   Options mOptions;
+  std::unique_ptr<devwechat::DevWeChatService> mWeChat;
+  std::unique_ptr<server::HttpServer> mWeChatHttp;
   std::unique_ptr<server::GameServer> mServer;
   std::string mBaseUrl;
 };

@@ -1,5 +1,7 @@
 #pragma once
-// Device login (platform 0) or WeChat bind (platform 1), POST "en/user/login".
+// Device login (platform 0) or WeChat bind (platform 1), POST "en/user/login". A bind
+// carries the WeChat authorisation code in `code`: the server exchanges it with the app
+// secret only it holds. (A bind may instead carry an access token and open id it checks.)
 
 #include <cstdint>
 #include <optional>
@@ -24,6 +26,7 @@ struct CommLoginRequest {
   std::optional<std::string> country{};
   std::optional<std::string> adid{};
   std::optional<std::string> app_version{};
+  std::optional<std::string> code{};
 
   template <class Self, class Visitor>
   static void Map(Self& self, Visitor& visit) {
@@ -38,6 +41,7 @@ struct CommLoginRequest {
     visit("country", self.country);
     visit("adid", self.adid);
     visit("app_version", self.app_version);
+    visit("code", self.code);
   }
 
   bool operator==(const CommLoginRequest&) const = default;
