@@ -15,7 +15,7 @@ class HeadlessBot {
   enum class Kind { Idle, Active };
   static constexpr double kTapInterval = 0.5;
 
-  HeadlessBot(engine::Engine& engine, Kind kind) : mEngine(engine), mKind(kind), mProgression(engine) {}
+  HeadlessBot(engine::Engine& engine, Kind kind) : mEngine(engine), mKind(kind), mProgression(engine, kind != Kind::Idle, kind == Kind::Active) {}
 
   // Called once per fixed step.
   void Tick();

@@ -3,14 +3,79 @@
 #include <vector>
 
 #include "engine/PointerEvent.h"
+#include "data/records/DataManager.h"
+#include "framework/PanelMgr.h"
+#include "progression/GuideTaskControl.h"
 #include "progression/NoviceControl.h"
+#include "progression/SignInContral.h"
+#include "progression/TaskManager.h"
 #include "render/UiDrawList.h"
 
 void ProgressionBot::Tick() {
   if (mEngine.time() < mNext) return;
   mNext = mEngine.time() + kInterval;
   if (TapDialogButton("DialogNovice", "Btn_Close")) return;
-  TapInsideHole();
+  if (TapInsideHole() || GuideCoversStreet()) return;
+  if (!mClaims) return;
+  if (TapDialogButton("DialogStreetUpLevelSuccess", "Btn_GetReward")) return;
+  if (SignIn()) return;
+  ClaimTasks();
+}
+
+bool ProgressionBot::SignIn() {
+  // The current tier's payment once the streak reaches it, for a player bound to WeChat.
+  auto* sign = SignInContral::Instance();
+  const auto& openid = DataManager::Instance()->UserInfo().openid;
+  const bool due = sign->SignInDays >= sign->GetNowSignDay() && sign->CompleteDay < sign->GetNowSignDay();
+  engine::Node* dialog = mEngine.scene().FindNode("DialogSignIn");
+  const bool open = dialog && dialog->ActiveInHierarchy();
+  if (!open) {
+    if (!due || !openid || openid->empty() || mSignTries >= kSignTries) return false;
+    ++mSignTries;
+    if (engine::Node* button = mEngine.scene().FindNode("Btn_SIgn")) Click(*button);
+    return true;
+  }
+  if (TapDialogButton("DialogSignIn", "Btn_Happyfurl")) return true;
+  if (due && mSignTries <= kSignTries) {
+    // The current tier is the first row.
+    if (engine::Node* content = dialog->Find("Bg/Content")) {
+      for (size_t i = 0; i < content->ChildCount(); ++i) {
+        engine::Node* row = content->Child(i);
+        if (!row->ActiveInHierarchy()) continue;
+        if (engine::Node* red = row->Find("Btn_Red")) {
+          Click(*red);
+          ++mSignTries;
+          return true;
+        }
+      }
+    }
+  }
+  return TapDialogButton("DialogSignIn", "Btn_Close");
+}
+
+void ProgressionBot::ClaimTasks() {
+  PanelBase* shown = PanelMgr::Instance()->current();
+  if (!shown || shown->type() != PanelName::PanelMain || !DataManager::Instance()->IsGuide()) return;
+  if (engine::Node* widget = mEngine.scene().FindNode("GuideTask"); widget && widget->ActiveInHierarchy()) {
+    if (auto* guide = widget->GetComponent<GuideTaskControl>()) {
+      guide->InitTask();
+      if (guide->btnType == GuideTaskBtnType::complete) {
+        Click(*widget);
+        return;
+      }
+    }
+  }
+  auto* tasks = TaskManager::Instance();
+  for (int id = 0; id < TaskManager::kDailyCount; ++id) {
+    if (id == TaskManager::kVideoTask && !mVideos) continue;
+    if (tasks->DailyStatus(tasks->GetEveryDayTaskInfo(id)) != TaskStatus::done) continue;
+    // The video task is always claimable; one video at a time.
+    if (id == TaskManager::kVideoTask && tasks->GetEveryDayTaskInfo(id).currentValue >= TaskManager::kVideoTaskTimes) continue;
+    tasks->ClaimDaily(id);
+    return;
+  }
+  for (int id = 0; id < TaskManager::kAchievementCount; ++id)
+    if (tasks->ClaimAchievement(id)) return;
 }
 
 bool ProgressionBot::GuideCoversStreet() {

@@ -3,6 +3,10 @@
 // would — the welcome's button, then a tap at the centre of the mask's hole, found through
 // the renderer's own hit test (so a tap outside the hole would be swallowed by the mask),
 // then the farewell's button. While the guide's mask is up the street takes no other taps.
+// Players who play (not the idle one) also take every task reward that is due: the guide
+// task through its widget, daily tasks and achievements; the video task only when they
+// watch videos. They take each street level's reward from the congratulation, and pay the
+// check-in tier that is due when their account is bound to WeChat.
 
 #include <cstdint>
 
@@ -12,7 +16,8 @@ class ProgressionBot {
  public:
   static constexpr double kInterval = 0.5;
 
-  explicit ProgressionBot(engine::Engine& engine) : mEngine(engine) {}
+  // `claims`: the player takes task rewards; `videos`: it also watches the videos a task asks for.
+  ProgressionBot(engine::Engine& engine, bool claims, bool videos) : mEngine(engine), mClaims(claims), mVideos(videos) {}
 
   // Once per fixed step.
   void Tick();
@@ -25,8 +30,14 @@ class ProgressionBot {
   bool TapDialogButton(const char* dialog, const char* button);
   bool TapInsideHole();
   void Click(engine::Node& node);
+  void ClaimTasks();
+  bool SignIn();
 
   engine::Engine& mEngine;
+  bool mClaims, mVideos;
   double mNext = 0;
+  // A refused payment is not retried for ever within one session.
+  static constexpr int kSignTries = 6;
+  int mSignTries = 0;
   int64_t mGuideTaps = 0;
 };

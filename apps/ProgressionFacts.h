@@ -12,6 +12,10 @@ struct ProgressionFacts {
   bool guideDone = false;         // IsGuide on the server record
   int32_t guideStepReached = 0;   // the guide's step counter at its highest: 7 when it ran to its end
   int32_t taskStepStart = 0, taskStepEnd = 0;
+  int64_t dailyClaimed = 0, achievementsClaimed = 0, guideTasksClaimed = 0;
+  int32_t signInDays = 0;      // the streak the server reported
+  int32_t checkInsReported = 0, signTiersPaid = 0, signLastTier = 0;
+  int32_t levelRewardsStart = 0, levelRewardsTaken = 0, levelRewardsDue = 0;
   int32_t streetLevelStart = 0, streetLevel = 0;
   double streetLevelReachedAt = -1;  // game minutes into the session; -1: the level it started with
   int32_t todayCustomersStart = 0, todayCustomersEnd = 0;

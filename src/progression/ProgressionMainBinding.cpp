@@ -1,6 +1,7 @@
 #include "progression/ProgressionMainBinding.h"
 
 #include "progression/NoviceControl.h"
+#include "progression/SignInContral.h"
 
 namespace {
 NoviceControl* Control() { return NoviceControl::HasInstance() ? NoviceControl::Instance() : nullptr; }
@@ -24,3 +25,9 @@ void ProgressionMainBinding::StartNovice(const MainNoviceStep& step) {
 void ProgressionMainBinding::CloseNovice() {
   if (NoviceControl* control = Control()) control->CloseNovice();
 }
+
+std::string ProgressionMainBinding::TodaySignSteps() { return std::to_string(SignInContral::Instance()->GetTodayAutoMatic()); }
+void ProgressionMainBinding::ModifyDay() { SignInContral::Instance()->modifyDay(); }
+void ProgressionMainBinding::InitSign() { SignInContral::Instance()->InitSign(); }
+void ProgressionMainBinding::InitTimeSign() { SignInContral::Instance()->InitTimeSign(); }
+void ProgressionMainBinding::CheckEveryDayTask() { SignInContral::Instance()->CheckEveryDayTask(); }

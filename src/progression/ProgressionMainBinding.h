@@ -1,7 +1,9 @@
 #pragma once
 // The main panel's view of progression: its novice-guide steps (solicit, tasks, cash) drawn
-// by NoviceControl.
+// by NoviceControl, and the check-in streak of SignInContral. The avatar waits for the WeChat
+// login and stays listed.
 
+#include "framework/StandIns.h"
 #include "screens/IMainProgression.h"
 
 class ProgressionMainBinding : public IMainProgression {
@@ -10,4 +12,13 @@ class ProgressionMainBinding : public IMainProgression {
   void SetNoviceStep(int index) override;
   void StartNovice(const MainNoviceStep& step) override;
   void CloseNovice() override;
+
+  std::string TodaySignSteps() override;
+  void ModifyDay() override;
+  void InitSign() override;
+  void InitTimeSign() override;
+  void CheckEveryDayTask() override;
+
+ private:
+  StandIn avatar{"IMainProgression.LoadAvatar", "WeChat login", "the avatar picture is not loaded"};
 };

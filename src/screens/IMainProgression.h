@@ -33,6 +33,13 @@ class IMainProgression {
   virtual std::string TodaySignSteps() { return std::to_string(std::min(DataManager::Instance()->TodayAutoMatic(), 5)); }
   // Test control: the sign-in day count + 1 (SignInContral.modifyDay).
   virtual void ModifyDay() {}
+  // Start-up, once the main record arrived: the streak and the tiers (SignInContral.InitSign).
+  virtual void InitSign() {}
+  // Start-up, once the daily record arrived: today's uses (SignInContral.InitTimeSign).
+  virtual void InitTimeSign() {}
+  // An automatic-service boost was granted (SignInContral.CheckEveryDayTask): the boost
+  // dialog calls it after the video.
+  virtual void CheckEveryDayTask() {}
 
   // The guide's current step index (NoviceControl's).
   virtual int NoviceStep() { return noviceStep; }

@@ -1,5 +1,7 @@
 #include "screens/PanelLoading.h"
 
+#include "screens/MainPanelHooks.h"
+
 #include <algorithm>
 #include <exception>
 #include <string>
@@ -63,13 +65,12 @@ class BuildStartupHooks final : public StartupHooks {
   void ReceptionInit(base::DateTime) override { Skipped("ReceptionControl.Init"); }
 #endif
   void AdManagerInit() override { AdManager::Instance()->Init(); }
-  void InitSign() override { Skipped("SignInContral.InitSign"); }
-  void InitTimeSign() override { Skipped("SignInContral.InitTimeSign"); }
+  // The sign-in is progression's, reached through the main panel's progression hook (a
+  // listed stand-in until progression is installed).
+  void InitSign() override { MainPanelHooks::Instance()->Progression().InitSign(); }
+  void InitTimeSign() override { MainPanelHooks::Instance()->Progression().InitTimeSign(); }
 
  private:
-  // Listed while the steps above only write a log line; a step made real drops its mark.
-  StandIn initSign{"start-up step SignInContral.InitSign", "sign-in", "only writes a log line"};
-  StandIn initTimeSign{"start-up step SignInContral.InitTimeSign", "sign-in", "only writes a log line"};
 
 #if defined(SNACK_HAS_STREET)
   // From its first step the street reads the player's records and saves through them

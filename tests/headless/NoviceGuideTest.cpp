@@ -15,6 +15,7 @@
 #include "engine/RecordingAudioBackend.h"
 #include "framework/DialogMgr.h"
 #include "framework/PanelMgr.h"
+#include "framework/StandIns.h"
 #include "framework/ViewRegistry.h"
 #include "progression/NoviceControl.h"
 #include "progression/NoviceStreetGuide.h"
@@ -84,6 +85,8 @@ TEST_F(NoviceGuideTest, StartUpInstallsTheGuideHooksAndItsDialog) {
   EXPECT_NE(dynamic_cast<NoviceStreetGuide*>(&StreetHooks::Instance()->Guide()), nullptr);
   EXPECT_NE(dynamic_cast<ProgressionMainBinding*>(&MainPanelHooks::Instance()->Progression()), nullptr);
   EXPECT_TRUE(ViewRegistry::HasDialog(DialogName::DialogNovice));
+  EXPECT_FALSE(StandIns::Has("IStreetGuide"));
+  EXPECT_FALSE(StandIns::Has("dialog DialogNovice"));
 }
 
 TEST_F(NoviceGuideTest, ANewPlayerWalksTheWholeGuideOnceAndAReturningPlayerSeesNoWelcome) {

@@ -50,13 +50,6 @@ TEST_F(StandInsListTest, EachDefaultIsListedUntilItsFeatureInstallsTheRealOneAnd
        [&] { street->SetGuide(nullptr); }},
       {{"IStreetPromotion"}, [&] { street->SetPromotion(std::make_shared<IStreetPromotion>()); },
        [&] { street->SetPromotion(nullptr); }},
-      {{"start-up step SignInContral.InitSign",
-        "start-up step SignInContral.InitTimeSign"},
-       [&] { PanelLoading::SetHooks(std::make_shared<startuptest::RecordingHooks>()); },
-       [&] {
-         PanelLoading::SetHooks(nullptr);
-         PanelLoading::Hooks();
-       }},
   };
   for (const Case& c : cases) {
     for (const auto& key : c.keys) EXPECT_TRUE(StandIns::Has(key)) << key;
