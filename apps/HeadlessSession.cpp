@@ -52,6 +52,7 @@ HeadlessSummary RunHeadless(GameWorld& world, const HeadlessOptions& options) {
     engine.Step();
     bot.Tick();
     s.progression.Watch(engine.time());
+    if (options.afterStep) options.afterStep(engine);
 
     if (!started && OnMainPanel()) {
       started = true;
@@ -96,6 +97,7 @@ HeadlessSummary RunHeadless(GameWorld& world, const HeadlessOptions& options) {
   s.requestsSent = requests.sent();
   s.requestsFailed = requests.failed();
   s.taps = bot.taps();
+  s.progression.rewardsGranted = requests.rewardsGranted(), s.progression.rewardsRefused = requests.rewardsRefused();
   return s;
 }
 

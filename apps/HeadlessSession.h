@@ -3,6 +3,7 @@
 // clock, with a scripted player, ended by a summary of what happened.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "HeadlessBot.h"
@@ -13,6 +14,8 @@ struct HeadlessOptions {
   double speed = 0;  // game seconds per real second; 0: as fast as the machine goes
   HeadlessBot::Kind bot = HeadlessBot::Kind::Active;
   std::string screenshot;  // a PNG of the last frame; empty: none
+  // Called after every step (tests play what no bot can yet).
+  std::function<void(engine::Engine&)> afterStep;
 };
 
 struct HeadlessSummary {

@@ -59,6 +59,8 @@ std::string ProgressionFacts::Format() const {
     out += fmt::format("street level reached: {} at {:.1f} minutes\n", streetLevel, streetLevelReachedAt);
   else
     out += fmt::format("street level reached: {} (held since the start)\n", streetLevel);
+  out += fmt::format("server rewards granted: {}\n", rewardsGranted);
+  out += fmt::format("server rewards refused: {}\n", rewardsRefused);
   out += fmt::format("customers served today: {} -> {}\n", todayCustomersStart, todayCustomersEnd);
   return out;
 }

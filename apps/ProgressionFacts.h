@@ -17,6 +17,8 @@ struct ProgressionFacts {
   int32_t checkInsReported = 0, signTiersPaid = 0, signLastTier = 0;
   int32_t levelRewardsStart = 0, levelRewardsTaken = 0, levelRewardsDue = 0;
   int32_t streetLevelStart = 0, streetLevel = 0;
+  // Cash reward claims the server answered: granted, or refused (an error or not valid).
+  int64_t rewardsGranted = 0, rewardsRefused = 0;
   double streetLevelReachedAt = -1;  // game minutes into the session; -1: the level it started with
   int32_t todayCustomersStart = 0, todayCustomersEnd = 0;
 

@@ -10,6 +10,8 @@
 #include "HeadlessDays.h"
 #include "engine/AudioBackend.h"
 #include "engine/RecordingAudioBackend.h"
+#include "framework/PanelMgr.h"
+#include "screens/MainPanelHooks.h"
 
 namespace {
 
@@ -75,6 +77,30 @@ TEST_F(HeadlessDaysTest, TheSameSeedPlaysTheSameDaysAndTheServerRenewsTheDayWhil
   const auto again = RunHeadlessDays(game, session, calendar);
   ASSERT_EQ(once.size(), again.size());
   for (size_t i = 0; i < once.size(); ++i) EXPECT_EQ(FormatDay(once[i]), FormatDay(again[i]));
+}
+
+// Seven days of play with five automatic-service uses each day: the server counts one
+// check-in a day and the streak runs 1..7 across the midnights in between.
+TEST_F(HeadlessDaysTest, ASevenDayStreakSurvivesTheDailyResets) {
+  HeadlessOptions session;
+  session.minutes = 1.5;
+  bool usedToday = false;
+  session.afterStep = [&usedToday](engine::Engine&) {
+    PanelBase* shown = PanelMgr::Instance()->current();
+    if (usedToday || !shown || shown->type() != PanelName::PanelMain) return;
+    usedToday = true;
+    // What the automatic-service dialog reports after each granted boost.
+    for (int use = 0; use < 5; ++use) MainPanelHooks::Instance()->Progression().CheckEveryDayTask();
+  };
+  HeadlessCalendar calendar;
+  calendar.days = 7;
+  calendar.start = base::DateTime(2027, 3, 1, 23, 0, 0);
+  const auto days = RunHeadlessDays(game, session, calendar, [&usedToday](const HeadlessDay&) { usedToday = false; });
+  ASSERT_EQ(days.size(), 7u);
+  for (const auto& d : days) {
+    EXPECT_EQ(d.summary.progression.checkInsReported, 1) << "day " << d.day;
+    EXPECT_EQ(d.summary.progression.signInDays, d.day) << "day " << d.day;
+  }
 }
 
 }  // namespace
