@@ -2,7 +2,6 @@
 // The main panel's view of the tasks: the daily and achievement rows for its badge, and the
 // guide-task widget on its "GuideTask" node.
 
-#include "framework/StandIns.h"
 #include "screens/IMainTasks.h"
 
 class MainTasksBinding : public IMainTasks {
@@ -10,7 +9,4 @@ class MainTasksBinding : public IMainTasks {
   std::vector<MainTaskProgress> DailyTasks() override;
   std::vector<MainTaskProgress> Achievements() override;
   void AttachGuideTask(engine::Node* guideTask) override;
-
- private:
-  StandIn dialog{"IMainTasks.DialogTask", "task dialog", "daily tasks and achievements are claimed without a list dialog"};
 };

@@ -7,6 +7,7 @@
 #include "progression/DialogComeBackTomorrow.h"
 #include "progression/DialogNovice.h"
 #include "progression/DialogSignIn.h"
+#include "progression/DialogTask.h"
 #include "progression/DialogStreetUpLevel.h"
 #include "progression/DialogStreetUpLevelSuccess.h"
 #include "progression/MainTasksBinding.h"
@@ -19,6 +20,7 @@
 void ProgressionServices::Install() {
   ViewRegistry::RegisterDialog<DialogNovice>();
   ViewRegistry::RegisterDialog<DialogSignIn>();
+  ViewRegistry::RegisterDialog<DialogTask>();
   ViewRegistry::RegisterDialog<DialogComeBackTomorrow>();
   ViewRegistry::RegisterDialog<DialogStreetUpLevel>();
   ViewRegistry::RegisterDialog<DialogStreetUpLevelSuccess>();

@@ -17,6 +17,7 @@
 #include "framework/PanelMgr.h"
 #include "framework/StandIns.h"
 #include "framework/ViewRegistry.h"
+#include "progression/DialogTask.h"
 #include "progression/NoviceControl.h"
 #include "progression/NoviceStreetGuide.h"
 #include "progression/ProgressionMainBinding.h"
@@ -143,6 +144,33 @@ TEST_F(NoviceGuideTest, TheFarewellPaysExactly800GoldOnceAndStepTextsStopAtFive)
   ClickHandlers(close);  // a second tap while the dialog closes
   world.engine().RunFor(2);
   EXPECT_EQ(DataManager::Instance()->Gold(), before + 800);
+}
+
+TEST_F(NoviceGuideTest, TheTaskDialogListsSixDailyRowsAndItsButtonClaimsADoneRow) {
+  GameWorld world(game, engine::Clock::Virtual(base::DateTime(2027, 2, 1, 12, 0, 0)));
+  ASSERT_TRUE(AtTheWelcome(world));
+  world.engine().RunFor(1);
+  DataManager::Instance()->SetTodayCollectCount(15);  // five solicit uses taken: task 3 is done
+  DialogMgr::Instance()->ShowDialog(DialogName::DialogTask);
+  world.engine().RunFor(1);
+  auto* dialog = dynamic_cast<DialogTask*>(DialogMgr::Instance()->Find(DialogName::DialogTask));
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(dialog->shown.size(), 6u);
+  size_t solicit = dialog->shown.size();
+  for (size_t i = 0; i < dialog->shown.size(); ++i)
+    if (dialog->shown[i].taskID == 3) solicit = i;
+  ASSERT_LT(solicit, dialog->shown.size());
+  EXPECT_EQ(dialog->shown[solicit].status, TaskStatus::done);
+  EXPECT_TRUE(dialog->dailyDot->activeSelf());
+  const int64_t before = DataManager::Instance()->Gold();
+  ClickHandlers(dialog->rows[solicit]->Find("BG/Btn_GetUpRed"));
+  world.engine().RunFor(3);  // the gold flies to the counter
+  EXPECT_TRUE(DataManager::Instance()->EveryDayTaskIsComplete()[3]);
+  EXPECT_EQ(DataManager::Instance()->Gold(), before + 3600);
+  // The claimed row went to the end of the list, and its dot is out.
+  EXPECT_EQ(dialog->shown.back().taskID, 3);
+  EXPECT_EQ(dialog->shown.back().status, TaskStatus::complete);
+  EXPECT_FALSE(dialog->dailyDot->activeSelf());
 }
 
 }  // namespace
