@@ -1,5 +1,9 @@
 #include "host/AndroidManager.h"
 
+#include <map>
+
+#include "host/DesktopWeChatLogin.h"
+
 #include "engine/Preferences.h"
 #include "framework/LogUtils.h"
 
@@ -16,8 +20,21 @@ std::string AndroidManager::GetAndroidId() { return Ids().androidId; }
 std::string AndroidManager::getUdd() { return Ids().udd; }
 std::string AndroidManager::DeviceUniqueIdentifier() { return Ids().deviceId; }
 
+namespace {
+std::map<std::string, std::function<std::string()>, std::less<>>& DesktopResources() {
+  static std::map<std::string, std::function<std::string()>, std::less<>> values;
+  return values;
+}
+}  // namespace
+
+void AndroidManager::SetDesktopResValue(std::string key, std::function<std::string()> value) {
+  DesktopResources()[std::move(key)] = std::move(value);
+}
+
 std::string AndroidManager::getResValue(std::string_view key) {
   if (key == "channel") return "desktop";
+  auto& values = DesktopResources();
+  if (auto it = values.find(key); it != values.end() && it->second) return it->second();
   return {};
 }
 
@@ -32,7 +49,13 @@ void AndroidManager::HostToast(std::string_view msg) {
 }
 
 void AndroidManager::requestPermission() { LogUtils::Log("AndroidManager", "requestPermission"); }
-void AndroidManager::Login() { LogUtils::Log("AndroidManager", "loginWx: no WeChat on the desktop host"); }
+void AndroidManager::Login() {
+  LogUtils::Log("AndroidManager", "loginWx");
+  DesktopWeChatLogin::Instance()->Start(getResValue("wx_api_host"), getResValue("wx_id"), DeviceUniqueIdentifier(),
+                                        [](const std::string& code) {
+                                          if (auto& receiver = codeReceiver()) receiver(code);
+                                        });
+}
 void AndroidManager::ShowNotify() { LogUtils::Log("AndroidManager", "createNotification"); }
 void AndroidManager::vibrator(int32_t time) { LogUtils::Log("AndroidManager", "vibrator", time); }
 void AndroidManager::ShowSplash() { LogUtils::Log("AndroidManager", "ShowSplash"); }

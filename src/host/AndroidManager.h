@@ -1,8 +1,8 @@
 #pragma once
 // The game's door to its host application. This build runs on the desktop host: device
-// identifiers kept in the user data folder, toasts written to the log, the WeChat login,
-// permission, notification, vibration, splash and install calls logged and answered with
-// nothing. Every call is made on the main thread.
+// identifiers kept in the user data folder, toasts written to the log, the permission, notification, vibration, splash and install calls logged and answered with
+// nothing; the WeChat login runs the desktop's WeChat authorisation (DesktopWeChatLogin).
+// Every call is made on the main thread.
 
 #include <cstdint>
 #include <functional>
@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "framework/SingletonMono.h"
-#include "framework/StandIns.h"
 #include "host/DesktopDeviceIds.h"
 
 class AndroidManager : public Common::SingletonMono<AndroidManager> {
@@ -36,6 +35,14 @@ class AndroidManager : public Common::SingletonMono<AndroidManager> {
   std::string getSplashInfo();
   void InstallApk(std::string_view applicationId, std::string_view persistentDataPath);
 
+  // Desktop build resources: values the start-up reads from the client settings ("wx_id",
+  // "wx_api_host"). There is no "wx_secret": the app secret is the server's alone.
+  static void SetDesktopResValue(std::string key, std::function<std::string()> value);
+  // The host's call into the game with the WeChat authorisation code (LoginManager.getToken).
+  static void SetWeChatCodeReceiver(std::function<void(const std::string&)> receiver) {
+    codeReceiver() = std::move(receiver);
+  }
+
   // Tests watch the toasts.
   static void SetToastObserver(std::function<void(std::string_view)> observer) { toastObserver() = std::move(observer); }
 
@@ -46,8 +53,10 @@ class AndroidManager : public Common::SingletonMono<AndroidManager> {
     return observer;
   }
 
+  static std::function<void(const std::string&)>& codeReceiver() {
+    static std::function<void(const std::string&)> receiver;
+    return receiver;
+  }
+
   std::optional<DesktopDeviceIds> mIds;
-  // The desktop host has no WeChat: these calls stand in for the login until it exists.
-  StandIn mLoginStandIn{"host call loginWx", "WeChat login", "only writes a log line: no login code comes back"};
-  StandIn mWxIdsStandIn{"host resources wx_id and wx_secret", "WeChat login", "empty on the desktop host"};
 };

@@ -1,5 +1,5 @@
 #pragma once
-// Sign-in, the novice guide and the login avatar as the main panel uses them. The defaults
+// Sign-in and the novice guide as the main panel uses them. The defaults
 // read today's sign-in steps from the player state and draw no guide overlay.
 
 #include <algorithm>
@@ -8,10 +8,6 @@
 
 #include "base/Vec3.h"
 #include "data/records/DataManager.h"
-
-namespace engine {
-class Image;
-}
 
 // One guide step the panel asks the novice overlay to draw (NoviceControl.StartNovice).
 struct MainNoviceStep {
@@ -46,9 +42,6 @@ class IMainProgression {
   virtual void SetNoviceStep(int index) { noviceStep = index; }
   virtual void StartNovice(const MainNoviceStep& /*step*/) {}
   virtual void CloseNovice() {}
-
-  // Loads the avatar picture at `url` into the image (LoginManager.loadImage).
-  virtual void LoadAvatar(const std::string& /*url*/, engine::Image* /*target*/) {}
 
  protected:
   int noviceStep = 0;

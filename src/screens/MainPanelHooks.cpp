@@ -17,16 +17,12 @@ std::shared_ptr<IMainTasks> DefaultTasks() {
                                                       "no tasks: the task badge stays hidden, no guide-task widget");
 }
 
-// Sign-in steps are read from the player state; the guide overlay and the avatar are not
-// built, and the avatar is listed on its own (it comes with the WeChat login).
+// Sign-in steps are read from the player state; the guide overlay is not built.
 class DefaultProgression final : public StandInDefault<IMainProgression> {
  public:
   DefaultProgression()
       : StandInDefault<IMainProgression>("IMainProgression", "sign-in and novice guide",
                                          "no guide overlay is drawn; the sign-in day cannot be moved") {}
-
- private:
-  StandIn avatar{"IMainProgression.LoadAvatar", "WeChat login", "the avatar picture is not loaded"};
 };
 std::shared_ptr<IMainProgression> DefaultProgressionHook() { return std::make_shared<DefaultProgression>(); }
 

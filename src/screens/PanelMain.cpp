@@ -22,6 +22,7 @@
 #include "framework/ViewRegistry.h"
 #include "host/AndroidManager.h"
 #include "net/client/CommHttpManager.h"
+#include "net/client/LoginManager.h"
 #include "screens/FloatingText.h"
 #include "screens/MainDialogs.h"
 #include "screens/MainPanelHooks.h"
@@ -549,7 +550,7 @@ void PanelMain::UpdateSignMainText(const MsgArgs& args) {
 
 void PanelMain::LoginSuccess(const MsgArgs&) {
   const auto& avatar = DataManager::Instance()->UserInfo().avatar_url;
-  if (avatar && !avatar->empty()) Hooks().Progression().LoadAvatar(*avatar, mIcon);
+  if (avatar && !avatar->empty()) LoginManager::Instance()->loadImage(*avatar, mIcon);
 }
 
 // ---------------------------------------------------------------- guide steps

@@ -1,5 +1,8 @@
 #include "screens/ScreensRegistry.h"
 
+#include "cashout/DialogWithDraw.h"
+#include "cashout/DialogWithDrawGo.h"
+#include "cashout/DialogWithDrawRecord.h"
 #include "framework/FrameworkComponents.h"
 #include "framework/ViewRegistry.h"
 #include "screens/DialogLoading.h"
@@ -22,4 +25,7 @@ void ScreensRegistry::RegisterAll() {
   ViewRegistry::RegisterDialog<DialogSettings>();
   ViewRegistry::RegisterDialog<DialogLoading>();
   ViewRegistry::RegisterDialog<DialogNoNetwork>();
+  ViewRegistry::RegisterDialog<DialogWithDraw>();
+  ViewRegistry::RegisterDialog<DialogWithDrawGo>();
+  ViewRegistry::RegisterDialog<DialogWithDrawRecord>();
 }

@@ -44,7 +44,7 @@ TEST_F(StandInsListTest, EachDefaultIsListedUntilItsFeatureInstallsTheRealOneAnd
       {{"IMainTasks"}, [&] { main->SetTasks(std::make_shared<IMainTasks>()); }, [&] { main->SetTasks(nullptr); }},
       {{"IMainPromotion"}, [&] { main->SetPromotion(std::make_shared<IMainPromotion>()); },
        [&] { main->SetPromotion(nullptr); }},
-      {{"IMainProgression", "IMainProgression.LoadAvatar"},
+      {{"IMainProgression"},
        [&] { main->SetProgression(std::make_shared<IMainProgression>()); }, [&] { main->SetProgression(nullptr); }},
       {{"IStreetGuide"}, [&] { street->SetGuide(std::make_shared<IStreetGuide>()); },
        [&] { street->SetGuide(nullptr); }},
@@ -60,10 +60,10 @@ TEST_F(StandInsListTest, EachDefaultIsListedUntilItsFeatureInstallsTheRealOneAnd
   }
 }
 
-TEST_F(StandInsListTest, TheDesktopHostListsItsWeChatCalls) {
+TEST_F(StandInsListTest, TheDesktopHostsWeChatLoginIsRealAndListsNothing) {
   AndroidManager::Instance();
-  EXPECT_TRUE(StandIns::Has("host call loginWx"));
-  EXPECT_TRUE(StandIns::Has("host resources wx_id and wx_secret"));
+  EXPECT_FALSE(StandIns::Has("host call loginWx"));
+  EXPECT_FALSE(StandIns::Has("host resources wx_id and wx_secret"));
 }
 
 TEST_F(StandInsListTest, TheGameWritesTheListToTheLogWhenItStarts) {

@@ -2,7 +2,10 @@
 
 #include "data/records/PlayerSessionBridge.h"
 #include "data/records/UserNetData.h"
+#include "host/AndroidManager.h"
 #include "net/client/CommHttpManager.h"
+#include "net/client/Config.h"
+#include "net/client/LoginManager.h"
 #include "net/clock/TimeManager.h"
 
 namespace {
@@ -25,10 +28,16 @@ void ClientServices::Install() {
   TimeManager::SetServerTimeSource(&gServerTime);
   TimeManager::SetDayCacheResets([] { UserNetData::Instance()->ResetUserCache0(); },
                                  [] { UserNetData::Instance()->ResetUserCache21(); });
+  // The desktop host's WeChat: the application id and the service it asks, and the way back
+  // into the game with the approved authorisation code.
+  AndroidManager::SetDesktopResValue("wx_id", [] { return Config::Instance()->settings().wechatAppId; });
+  AndroidManager::SetDesktopResValue("wx_api_host", [] { return Config::Instance()->WeChatApiHost(); });
+  AndroidManager::SetWeChatCodeReceiver([](const std::string& code) { LoginManager::Instance()->getToken(code); });
 }
 
 void ClientServices::Uninstall() {
   CommHttpManager::SetPlayerSession(nullptr);
   TimeManager::SetServerTimeSource(nullptr);
   TimeManager::SetDayCacheResets(nullptr, nullptr);
+  AndroidManager::SetWeChatCodeReceiver(nullptr);
 }

@@ -135,6 +135,30 @@ void CommHttpManager::bind(std::string_view token, std::string_view openId, Logi
       true, true, Authorized());
 }
 
+void CommHttpManager::bind(std::string_view code, Callback<wire::CommLoginResponse> callback) {
+  wire::CommLoginRequest request;
+  request.app_id = Config::Instance()->appId();
+  request.platform = 1;
+  request.code = std::string(code);
+  request.device_id = AndroidManager::Instance()->DeviceUniqueIdentifier();
+  request.name = "";
+  request.avatar_url = "";
+  request.country = "cn";
+  request.adid = "";
+  request.app_version = std::to_string(getVersionCode());
+  Http().POST<wire::CommLoginResponse>(
+      ApiPath::kLogin, wire::ToText(request),
+      [callback = std::move(callback)](bool success, const std::string& message,
+                                       std::optional<wire::CommLoginResponse> data) {
+        if (success && data) {
+          StoreUserInfo(*data);
+          DotManager::Instance()->UserSetOnce("weixin", data->name.value_or(""));
+        }
+        if (callback) callback(success, message, std::move(data));
+      },
+      true, true, Authorized());
+}
+
 void CommHttpManager::updateUserInfo(wire::UpdateUserRequest request,
                                      std::function<void(const wire::CommLoginResponse&)> callback) {
   Prepare(request);

@@ -39,6 +39,9 @@ class CommHttpManager : public Common::Singleton<CommHttpManager>, public IServe
 
   void login(LoginCallback callback);
   void bind(std::string_view token, std::string_view openId, LoginCallback callback);
+  // The bind the game makes: the WeChat authorisation code goes to the server, which exchanges
+  // it with the app secret it alone holds. Calls back (success, message, data) like the others.
+  void bind(std::string_view code, Callback<wire::CommLoginResponse> callback);
   void updateUserInfo(wire::UpdateUserRequest request, std::function<void(const wire::CommLoginResponse&)> callback);
   void updateUserInfo();
   void saveUserData(std::string_view key, const std::string& value, Callback<std::string> callback = nullptr);
