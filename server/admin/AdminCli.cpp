@@ -1,12 +1,14 @@
 #include "AdminCli.h"
 
 #include <ctime>
+#include <filesystem>
 #include <functional>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
 #include "AdminCommands.h"
+#include "storage/SqliteBackup.h"
 #include "storage/Storage.h"
 
 namespace server {
@@ -67,6 +69,28 @@ int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostre
     reset->add_option("ID", id, "account id")->required();
     reset->callback([&] { command = [&](AdminCommands& c) { return c.ResetAccount(id); }; });
 
+    // Backups work on the SQLite file itself, not through the store's operations.
+    std::function<int(const std::string& database)> file_command;
+    std::string backup_file;
+    auto* backup = app.add_subcommand("backup", "copy a SQLite store while the server keeps serving");
+    backup->add_option("--to", backup_file, "the new backup file (must not exist)")->required();
+    backup->callback([&] {
+        file_command = [&](const std::string& database) {
+            SqliteBackup::Save(database, backup_file);
+            out << fmt::format("backup of {} written to {}\n", database, backup_file);
+            return 0;
+        };
+    });
+    auto* restore = app.add_subcommand("restore", "replace a SQLite store with a backup (stop the server first)");
+    restore->add_option("--from", backup_file, "a backup written by 'backup'")->required()->check(CLI::ExistingFile);
+    restore->callback([&] {
+        file_command = [&](const std::string& database) {
+            SqliteBackup::Restore(backup_file, database);
+            out << fmt::format("{} restored from {}\n", database, backup_file);
+            return 0;
+        };
+    });
+
     std::vector<char*> argv;
     std::vector<std::string> copies(args);
     for (auto& arg : copies) argv.push_back(arg.data());
@@ -77,6 +101,18 @@ int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
 
     try {
+        if (file_command) {
+            if (!db_url.starts_with("sqlite:")) {
+                err << "backup and restore work on SQLite stores; back PostgreSQL up with pg_dump and pg_restore\n";
+                return 1;
+            }
+            try {
+                return file_command(db_url.substr(7));
+            } catch (const std::filesystem::filesystem_error& e) {
+                err << fmt::format("file error: {}\n", e.what());
+                return 1;
+            }
+        }
         auto store = OpenStorage(db_url);
         AdminCommands commands(*store, out, err);
         return command(commands);

@@ -1,7 +1,9 @@
 #include "app/GameApi.h"
 
+#include <algorithm>
 #include <chrono>
 #include <charconv>
+#include <thread>
 
 #include <boost/asio/post.hpp>
 
@@ -46,7 +48,14 @@ std::optional<std::string_view> QueryParam(std::string_view query, std::string_v
 
 }  // namespace
 
-GameApi::GameApi(const ServerConfig& config, Storage& storage, WeChatVerifier& wechat, const Clock& clock)
+int GameApi::BlockingThreads(const ServerConfig& config) {
+  if (config.http.blocking_threads > 0) return config.http.blocking_threads;
+  int network = config.http.threads > 0 ? config.http.threads : static_cast<int>(std::thread::hardware_concurrency());
+  return std::max(4, network);
+}
+
+GameApi::GameApi(const ServerConfig& config, Storage& storage, WeChatVerifier& wechat, const Clock& clock,
+                 Metrics* metrics)
     : config_(config),
       clock_(clock),
       ctx_(config, storage, wechat),
@@ -55,14 +64,21 @@ GameApi::GameApi(const ServerConfig& config, Storage& storage, WeChatVerifier& w
       records_(ctx_, auth_),
       configs_(ctx_),
       money_(ctx_, auth_, configs_),
-      activity_(ctx_, auth_) {
+      activity_(ctx_, auth_),
+      metrics_(metrics),
+      network_lane_(config.database.starts_with("sqlite:")),
+      store_pool_(static_cast<std::size_t>(BlockingThreads(config))),
+      external_pool_(static_cast<std::size_t>(BlockingThreads(config))) {
+  if (metrics_) unknown_stats_ = &metrics_->endpoint("unknown");
   for (const auto& app : config.apps) ciphers_.emplace(app.app_id, wire::AesCbcUtil(app.key, app.iv));
   using wire::ApiPath;
-  Post(ApiPath::kLogin, accounts_, &AccountService::Login);
+  // The login may wait on the WeChat check (a bind).
+  Post(ApiPath::kLogin, accounts_, &AccountService::Login, CallLane::External);
   Post(ApiPath::kUpdateUser, accounts_, &AccountService::UpdateUser);
   Post(ApiPath::kResetUser, accounts_, &AccountService::ResetUser);
-  Post(ApiPath::kSaveUserData, records_, &RecordService::SaveUserData);
-  Post(ApiPath::kGetUserData, records_, &RecordService::GetUserData);
+  const CallLane records = network_lane_ ? CallLane::Network : CallLane::Store;
+  Post(ApiPath::kSaveUserData, records_, &RecordService::SaveUserData, records);
+  Post(ApiPath::kGetUserData, records_, &RecordService::GetUserData, records);
   Post(ApiPath::kSaveCache, records_, &RecordService::SaveCache);
   Post(ApiPath::kGetCache, records_, &RecordService::GetCache);
   Post(ApiPath::kServerReward, money_, &MoneyService::ServerReward);
@@ -71,25 +87,36 @@ GameApi::GameApi(const ServerConfig& config, Storage& storage, WeChatVerifier& w
   Post(ApiPath::kWithdrawList, money_, &MoneyService::WithdrawList);
   Post(ApiPath::kGetActivity, activity_, &ActivityService::GetActivity);
   Post(ApiPath::kSetActivity, activity_, &ActivityService::SetActivity);
-  routes_.emplace(std::string(ApiPath::kServerTime),
-                  Route{http::verb::get, nullptr, [this](ApiCall& call, std::string_view) { return configs_.ServerTime(call); }});
-  routes_.emplace(std::string(ApiPath::kConfig),
-                  Route{http::verb::get, nullptr, [this](ApiCall& call, std::string_view query) { return ServeConfig(call, query); }});
+  AddRoute(ApiPath::kServerTime, Route{http::verb::get, nullptr,
+                                       [this](ApiCall& call, std::string_view) { return configs_.ServerTime(call); },
+                                       CallLane::Network});
+  AddRoute(ApiPath::kConfig, Route{http::verb::get, nullptr,
+                                   [this](ApiCall& call, std::string_view query) { return ServeConfig(call, query); },
+                                   CallLane::Store});
+}
+
+void GameApi::AddRoute(std::string_view path, Route route) {
+  if (metrics_) route.stats = &metrics_->endpoint(path);
+  routes_.emplace(std::string(path), std::move(route));
 }
 
 template <class Request, class Service>
 void GameApi::Post(std::string_view path, Service& service,
-                   wire::BaseModel (Service::*method)(ApiCall&, const Request&)) {
+                   wire::BaseModel (Service::*method)(ApiCall&, const Request&), CallLane lane) {
   PostEndpoint call = [&service, method](ApiCall& apiCall, const wire::Json& body) {
     Request request;
     if (!wire::FromJson(body, request).empty()) return Refuse(ApiError::BadField);
     if (request.app_id != apiCall.app->app_id) return Refuse(ApiError::AppMismatch);
     return (service.*method)(apiCall, request);
   };
-  routes_.emplace(std::string(path), Route{http::verb::post, std::move(call), nullptr});
+  AddRoute(path, Route{http::verb::post, std::move(call), nullptr, lane});
 }
 
-GameApi::~GameApi() { WaitForWrites(); }
+GameApi::~GameApi() {
+  WaitForWrites();
+  store_pool_.join();
+  external_pool_.join();
+}
 
 void GameApi::WaitForWrites() {
   std::unique_lock lock(writes_mutex_);
@@ -101,15 +128,56 @@ HttpResponse GameApi::Handle(const HttpRequest& request) {
   return Finish(request, Serve(request, false), started);
 }
 
+const GameApi::Route* GameApi::FindRoute(const HttpRequest& request) const {
+  std::string_view target(request.target().data(), request.target().size());
+  std::string_view path = target.substr(0, target.find('?'));
+  if (!path.starts_with(config_.api_base_path)) return nullptr;
+  auto route = routes_.find(path.substr(config_.api_base_path.size()));
+  return route == routes_.end() ? nullptr : &route->second;
+}
+
+void GameApi::BeginCall() {
+  std::lock_guard lock(writes_mutex_);
+  ++writes_;
+}
+
+void GameApi::EndCall() {
+  std::lock_guard lock(writes_mutex_);
+  if (--writes_ == 0) writes_done_.notify_all();
+}
+
 void GameApi::HandleAsync(const HttpRequest& request, boost::asio::any_io_executor executor, Respond respond) {
   const auto started = std::chrono::steady_clock::now();
+  const Route* route = FindRoute(request);
+  const CallLane lane = route ? route->lane : CallLane::Network;  // a refusal without a route waits on nothing
+  if (lane == CallLane::Network) return Dispatch(request, executor, std::move(respond), started, true);
+  BeginCall();
+  queued_.fetch_add(1, std::memory_order_relaxed);
+  boost::asio::post(lane == CallLane::External ? external_pool_ : store_pool_,
+                    [this, &request, executor, respond = std::move(respond), started]() mutable {
+                      queued_.fetch_sub(1, std::memory_order_relaxed);
+                      try {
+                        Dispatch(request, executor, std::move(respond), started, false);
+                      } catch (...) {
+                        // Serve answers every failure itself; nothing may escape into the pool.
+                      }
+                      EndCall();
+                    });
+}
+
+void GameApi::Dispatch(const HttpRequest& request, boost::asio::any_io_executor executor, Respond respond,
+                       std::chrono::steady_clock::time_point started, bool onNetworkThread) {
   Served served = Serve(request, true);
-  if (!served.write) return respond(Finish(request, served, started));
-  auto write = std::move(served.write);
-  {
-    std::lock_guard lock(writes_mutex_);
-    ++writes_;
+  if (!served.write) {
+    HttpResponse response = Finish(request, served, started);
+    if (onNetworkThread) return respond(std::move(response));
+    boost::asio::post(executor, [respond = std::move(respond), response = std::move(response)]() mutable {
+      respond(std::move(response));
+    });
+    return;
   }
+  auto write = std::move(served.write);
+  BeginCall();
   // Runs on the store's writer after the commit; the answer is built back on the connection's
   // thread so the writer only commits.
   write([this, &request, executor, respond = std::move(respond), served = std::move(served),
@@ -119,8 +187,7 @@ void GameApi::HandleAsync(const HttpRequest& request, boost::asio::any_io_execut
       FinishWrite(error, request, served);
       respond(Finish(request, served, started));
     });
-    std::lock_guard lock(writes_mutex_);
-    if (--writes_ == 0) writes_done_.notify_all();
+    EndCall();
   });
 }
 
@@ -143,17 +210,33 @@ HttpResponse GameApi::Finish(const HttpRequest& request, const Served& served,
   HttpResponse response = Envelope(request, served.app, served.answer, served.status);
   const auto micros =
       std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
+  if (metrics_) {
+    (served.stats ? served.stats : unknown_stats_)->Count(response.result_int(), static_cast<double>(micros) / 1e6);
+    if (served.outcome != "success") metrics_->CountError(served.outcome);
+  }
   // The path only: queries and bodies are enciphered client data, headers may hold tokens.
   std::string_view target(request.target().data(), request.target().size());
-  ServerLog::Info("{} {} {} {} {}us", std::string_view(request.method_string().data(), request.method_string().size()),
-                  target.substr(0, std::min(target.find('?'), std::size_t{200})), response.result_int(),
-                  served.outcome, micros);
+  if (!ServerLog::Wants(ServerLog::Level::Info)) return response;
+  const std::string_view method(request.method_string().data(), request.method_string().size());
+  const std::string_view path = target.substr(0, std::min(target.find('?'), std::size_t{200}));
+  std::string fields = "\"event\":\"request\",\"method\":";
+  ServerLog::AppendJsonString(fields, method);
+  fields += ",\"path\":";
+  ServerLog::AppendJsonString(fields, path);
+  fmt::format_to(std::back_inserter(fields), ",\"status\":{},\"outcome\":", response.result_int());
+  ServerLog::AppendJsonString(fields, served.outcome);
+  fmt::format_to(std::back_inserter(fields), ",\"micros\":{}", micros);
+  ServerLog::Write(ServerLog::Level::Info, fmt::format("{} {} {} {} {}us", method, path, response.result_int(),
+                                                       served.outcome, micros),
+                   fields);
   return response;
 }
 
 GameApi::Served GameApi::Serve(const HttpRequest& request, bool mayDefer) {
+  Metrics::Endpoint* stats = nullptr;  // known once the path names an endpoint
   auto refuse = [&](const AppSettings* app, ApiError error, http::status status = http::status::ok) {
     Served served;
+    served.stats = stats;
     served.app = app;
     served.answer = Refuse(error);
     served.status = status;
@@ -167,6 +250,7 @@ GameApi::Served GameApi::Serve(const HttpRequest& request, bool mayDefer) {
   if (!path.starts_with(config_.api_base_path)) return refuse(nullptr, ApiError::UnknownEndpoint, http::status::not_found);
   auto route = routes_.find(path.substr(config_.api_base_path.size()));
   if (route == routes_.end()) return refuse(nullptr, ApiError::UnknownEndpoint, http::status::not_found);
+  stats = route->second.stats;
   if (request.method() != route->second.method) {
     return refuse(nullptr, ApiError::MethodNotAllowed, http::status::method_not_allowed);
   }
@@ -187,6 +271,7 @@ GameApi::Served GameApi::Serve(const HttpRequest& request, bool mayDefer) {
 
   Served served;
   served.app = app;
+  served.stats = stats;
   try {
     served.answer = route->second.post ? ServePost(route->second, call, request) : route->second.get(call, query);
   } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 // checks the fixed headers, deciphers and reads the body, hands the message to its endpoint,
 // and enciphers the {code, message, data} envelope of the answer.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -11,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include <boost/asio/thread_pool.hpp>
 
 #include "app/AccountService.h"
 #include "app/ActivityService.h"
@@ -21,23 +24,40 @@
 #include "app/ServiceContext.h"
 #include "app/SessionAuth.h"
 #include "http/HttpHandler.h"
+#include "http/Metrics.h"
 #include "net/wire/AesCbcUtil.h"
 
 namespace server {
 
+// Where a call runs. The network threads only run what never waits: on SQLite the record
+// calls (a session found in memory or one local read; a save is handed to the writer and
+// answered after its commit) and the server time. Everything that waits on the store runs on
+// the store executor, the login (which may wait seconds on the WeChat check) on its own, so a
+// slow WeChat host delays no other call. Both executors are bounded thread pools; their queues
+// are bounded by the connection cap, as a connection has at most one request in flight.
+enum class CallLane { Network, Store, External };
+
 class GameApi final : public HttpHandler {
  public:
-  GameApi(const ServerConfig& config, Storage& storage, WeChatVerifier& wechat, const Clock& clock);
-  // Waits for the answers of saves still being committed.
+  // `metrics`, when given, counts every request; it must outlive the API.
+  GameApi(const ServerConfig& config, Storage& storage, WeChatVerifier& wechat, const Clock& clock,
+          Metrics* metrics = nullptr);
+  // Waits for the answers of calls still running or committing.
   ~GameApi() override;
 
   HttpResponse Handle(const HttpRequest& request) override;
-  // A record save answers after its commit without holding the server thread meanwhile, so
-  // every connection's save can join the store's next group commit.
+  // Runs the call on its lane and answers on the connection's thread; a record save answers
+  // after its commit without holding any thread meanwhile, so every connection's save can join
+  // the store's next group commit.
   void HandleAsync(const HttpRequest& request, boost::asio::any_io_executor executor, Respond respond) override;
-  // Returns once no save is waiting for its commit; the HTTP front must be stopped first.
+  // Returns once no call is running or waiting for its commit; the HTTP front must be stopped first.
   void WaitForWrites();
   HttpResponse RejectTooLarge(const HttpRequest& headers) override;
+
+  // Threads of each executor: `http.blocking_threads`, or one per network thread (at least 4).
+  static int BlockingThreads(const ServerConfig& config);
+  // Calls queued on or running on an executor (for the metrics).
+  std::size_t queued_calls() const { return queued_.load(std::memory_order_relaxed); }
 
  private:
   using PostEndpoint = std::function<wire::BaseModel(ApiCall&, const wire::Json&)>;  // the deciphered body
@@ -46,10 +66,20 @@ class GameApi final : public HttpHandler {
     boost::beast::http::verb method;
     PostEndpoint post;
     GetEndpoint get;
+    CallLane lane = CallLane::Store;
+    Metrics::Endpoint* stats = nullptr;
   };
 
   template <class Request, class Service>
-  void Post(std::string_view path, Service& service, wire::BaseModel (Service::*method)(ApiCall&, const Request&));
+  void Post(std::string_view path, Service& service, wire::BaseModel (Service::*method)(ApiCall&, const Request&),
+            CallLane lane = CallLane::Store);
+  void AddRoute(std::string_view path, Route route);
+  const Route* FindRoute(const HttpRequest& request) const;
+  // Serves on the current thread and answers: at once on a network thread, else posted to it.
+  void Dispatch(const HttpRequest& request, boost::asio::any_io_executor executor, Respond respond,
+                std::chrono::steady_clock::time_point started, bool onNetworkThread);
+  void BeginCall();
+  void EndCall();
 
   // What a request comes to before its answer is enciphered.
   struct Served {
@@ -57,6 +87,7 @@ class GameApi final : public HttpHandler {
     wire::BaseModel answer;
     boost::beast::http::status status = boost::beast::http::status::ok;
     std::string outcome = "success";  // the identifier written to the log line
+    Metrics::Endpoint* stats = nullptr;  // the endpoint's counters, when known
     std::function<void(Storage::WriteDone)> write;  // a commit the answer waits for
   };
 
@@ -80,9 +111,15 @@ class GameApi final : public HttpHandler {
   ActivityService activity_;
   std::map<std::string, Route, std::less<>> routes_;
   std::map<std::int32_t, wire::AesCbcUtil> ciphers_;
+  Metrics* metrics_;
+  Metrics::Endpoint* unknown_stats_ = nullptr;  // every path that is no endpoint
+  bool network_lane_ = false;  // the store answers reads without a round trip (SQLite)
   std::mutex writes_mutex_;
   std::condition_variable writes_done_;
-  std::size_t writes_ = 0;  // saves waiting for their commit
+  std::size_t writes_ = 0;  // calls running on an executor or waiting for their commit
+  std::atomic<std::size_t> queued_{0};
+  boost::asio::thread_pool store_pool_;
+  boost::asio::thread_pool external_pool_;
 };
 
 }  // namespace server

@@ -83,6 +83,19 @@ ServerConfig ServerConfig::Parse(const std::string& text) {
     config.http.request_timeout_seconds =
         Get<int>(*it, "request_timeout_seconds", config.http.request_timeout_seconds);
     config.http.drain_timeout_seconds = Get<int>(*it, "drain_timeout_seconds", config.http.drain_timeout_seconds);
+    config.http.max_connections = Get<std::size_t>(*it, "max_connections", config.http.max_connections);
+    config.http.blocking_threads = Get<int>(*it, "blocking_threads", config.http.blocking_threads);
+    if (config.http.threads < 0 || config.http.blocking_threads < 0) {
+      throw ConfigError("http threads and blocking_threads must not be negative");
+    }
+  }
+  if (auto it = root.find("admin"); it != root.end()) {
+    config.admin.listen = Get<std::string>(*it, "listen", config.admin.listen);
+    config.admin.housekeeping_interval_seconds =
+        Get<int>(*it, "housekeeping_interval_seconds", config.admin.housekeeping_interval_seconds);
+    if (config.admin.housekeeping_interval_seconds <= 0) {
+      throw ConfigError("admin housekeeping_interval_seconds must be positive");
+    }
   }
 
   for (const Json& a : Need(root, "applications")) {
@@ -109,6 +122,9 @@ ServerConfig ServerConfig::Parse(const std::string& text) {
 
   if (auto it = root.find("session"); it != root.end()) {
     config.session_lifetime_seconds = Get<std::int64_t>(*it, "lifetime_seconds", config.session_lifetime_seconds);
+    config.session_cache_seconds = Get<std::int64_t>(*it, "cache_seconds", config.session_cache_seconds);
+    config.session_cache_entries = Get<std::size_t>(*it, "cache_entries", config.session_cache_entries);
+    if (config.session_cache_seconds < 0) throw ConfigError("session cache_seconds must not be negative");
   }
   if (auto it = root.find("server_time"); it != root.end()) {
     config.utc_offset_minutes = Get<int>(*it, "utc_offset_minutes", config.utc_offset_minutes);

@@ -32,6 +32,16 @@ struct HttpSettings {
   int idle_timeout_seconds = 30;
   int request_timeout_seconds = 10;
   int drain_timeout_seconds = 10;
+  std::size_t max_connections = 0;  // 0: as many as the descriptor limit leaves room for
+  // Threads of each executor that runs calls which wait (on the store, on the WeChat check);
+  // 0: one per network thread, at least 4.
+  int blocking_threads = 0;
+};
+
+// The operator's side: /metrics on its own listener, and the schedule of housekeeping.
+struct AdminSettings {
+  std::string listen = "127.0.0.1:0";  // "HOST:PORT"; empty: no admin listener
+  int housekeeping_interval_seconds = 600;
 };
 
 struct RewardRule {
@@ -63,6 +73,11 @@ struct ServerConfig {
   std::string wechat_app_secret;  // exchanges authorisation codes; never leaves the server
   int wechat_timeout_ms = 3000;
   std::int64_t session_lifetime_seconds = 30 * 24 * 3600;
+  // How long a process trusts a session it looked up before asking the store again: a logout
+  // through another process reaches this one within that time. 0: no cache.
+  std::int64_t session_cache_seconds = 2;
+  std::size_t session_cache_entries = 100000;
+  AdminSettings admin;
   int utc_offset_minutes = 480;  // server day and cache resets; the zone has no daylight saving
   std::vector<std::string> record_keys;
   std::size_t max_record_bytes = 32 * 1024;

@@ -1,5 +1,7 @@
 #include "app/ServerLog.h"
 
+#include <sys/time.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,9 +15,48 @@ std::atomic<bool> gQuiet{false};
 std::mutex gMutex;
 ServerLog::Sink gSink;  // guarded by gMutex
 std::atomic<bool> gHasSink{false};
+
+// UTC with milliseconds, as "2026-12-24T20:50:01.123Z".
+void AppendTime(std::string& out) {
+  timeval now{};
+  gettimeofday(&now, nullptr);
+  tm utc{};
+  gmtime_r(&now.tv_sec, &utc);
+  char text[32];
+  const std::size_t n = strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+  out.append(text, n);
+  fmt::format_to(std::back_inserter(out), ".{:03d}Z", static_cast<int>(now.tv_usec / 1000));
+}
+
 }  // namespace
 
+void ServerLog::AppendJsonString(std::string& out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20 || c == 0x7f) {
+          out += "\\u00";
+          out += kHex[c >> 4];
+          out += kHex[c & 0xF];
+        } else {
+          out += ch;  // UTF-8 passes as it is; a log reader takes invalid bytes as they come
+        }
+    }
+  }
+  out += '"';
+}
+
 void ServerLog::SetQuiet(bool quiet) { gQuiet = quiet; }
+
+bool ServerLog::Wants(Level level) { return gHasSink || !(gQuiet && level == Level::Info); }
 
 void ServerLog::SetSink(Sink sink) {
   std::lock_guard lock(gMutex);
@@ -23,18 +64,28 @@ void ServerLog::SetSink(Sink sink) {
   gHasSink = static_cast<bool>(gSink);
 }
 
-void ServerLog::Write(Level level, std::string_view text) {
+void ServerLog::Write(Level level, std::string_view text, std::string_view fields) {
   if (gQuiet && level == Level::Info) return;
   const char* tag = level == Level::Info ? "info" : level == Level::Warning ? "warning" : "error";
   if (gHasSink) {
     std::lock_guard lock(gMutex);
     if (gSink) return gSink(level, text);
   }
-  // One write(2) per line and no lock: lines of concurrent workers do not interleave on a pipe
-  // (up to PIPE_BUF) or a file opened for appending.
-  std::string line = std::string("[") + tag + "] ";
-  line.append(text);
-  line += '\n';
+  // One JSON object a line, one write(2) per line and no lock: lines of concurrent workers do
+  // not interleave on a pipe (up to PIPE_BUF) or a file opened for appending.
+  std::string line;
+  line.reserve(96 + text.size() + fields.size());
+  line += "{\"time\":\"";
+  AppendTime(line);
+  line += "\",\"level\":\"";
+  line += tag;
+  line += "\",\"msg\":";
+  AppendJsonString(line, text);
+  if (!fields.empty()) {
+    line += ',';
+    line.append(fields);
+  }
+  line += "}\n";
   for (std::size_t done = 0; done < line.size();) {
     ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
     if (n <= 0) return;  // nowhere to log to: drop the line

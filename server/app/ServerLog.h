@@ -1,8 +1,10 @@
 #pragma once
-// The server's own log: one line per event on standard error. Callers pass only what is
-// safe to keep: never keys, tokens, bodies or WeChat credentials.
+// The server's own log: one JSON object a line on standard error ({"time", "level", "msg"} and
+// any fields of the event). Callers pass only what is safe to keep: never keys, tokens, bodies,
+// open ids or WeChat credentials.
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -13,8 +15,12 @@ class ServerLog {
  public:
   enum class Level { Info, Warning, Error };
 
-  static void Write(Level level, std::string_view text);
+  // `fields` are further members of the line's object, already JSON: "\"status\":200,...".
+  static void Write(Level level, std::string_view text, std::string_view fields = {});
+  // `text` as a JSON string, quotes included.
+  static void AppendJsonString(std::string& out, std::string_view text);
   static void SetQuiet(bool quiet);  // tests keep their output short
+  static bool Wants(Level level);    // false when the line would be dropped
   // Replaces standard error as the destination; an empty sink restores it.
   using Sink = std::function<void(Level, std::string_view)>;
   static void SetSink(Sink sink);

@@ -1,8 +1,14 @@
 #include "http/HttpServer.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <future>
 
 #include <boost/asio/post.hpp>
+#include <boost/asio/write.hpp>
+
+#include <boost/beast/core/tcp_stream.hpp>
 
 #include "http/HttpSession.h"
 
@@ -10,6 +16,32 @@ namespace server {
 
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
+
+namespace {
+
+// Descriptors kept free of connections: the store's files and sockets, the log, the admin
+// listener and the accept that answers 503.
+constexpr std::size_t kDescriptorReserve = 64;
+
+std::size_t ConnectionCap(std::size_t setting, const HttpServerOptions::Warn& warn) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+    return setting > 0 ? setting : 65536;
+  }
+  const std::size_t descriptors = static_cast<std::size_t>(limit.rlim_cur);
+  const std::size_t room = descriptors > 2 * kDescriptorReserve ? descriptors - kDescriptorReserve : descriptors / 2;
+  if (setting == 0) return room;
+  if (setting > room) {
+    if (warn) {
+      warn("http.max_connections " + std::to_string(setting) + " is above what " + std::to_string(descriptors) +
+           " descriptors allow; serving at most " + std::to_string(room));
+    }
+    return room;
+  }
+  return setting;
+}
+
+}  // namespace
 
 HttpServer::HttpServer(HttpServerOptions options, HttpHandler& handler)
     : options_(std::move(options)), handler_(handler) {
@@ -31,6 +63,8 @@ void HttpServer::Start() {
   acceptor_->bind(endpoint);
   acceptor_->listen(asio::socket_base::max_listen_connections);
   port_ = acceptor_->local_endpoint().port();
+  max_connections_ = ConnectionCap(options_.max_connections, options_.warn);
+  backoff_timer_ = std::make_unique<asio::steady_timer>(*contexts_.front());
   running_ = true;
   Accept();
   for (auto& context : contexts_) {
@@ -43,12 +77,72 @@ void HttpServer::Accept() {
   next_ = (next_ + 1) % contexts_.size();
   acceptor_->async_accept(target, [this](boost::system::error_code ec, tcp::socket socket) {
     if (ec == asio::error::operation_aborted || !acceptor_->is_open()) return;
-    if (!ec) {
-      socket.set_option(tcp::no_delay(true), ec);
+    if (ec) return OnAcceptError(ec);
+    backoff_ = std::chrono::milliseconds(0);
+    socket.set_option(tcp::no_delay(true), ec);
+    // Counted here, on the acceptor's thread, so connections are admitted in accept order.
+    if (registry_.Count() >= max_connections_) {
+      Refuse(std::move(socket));
+    } else {
       std::make_shared<HttpSession>(std::move(socket), options_, handler_, registry_)->Start();
     }
     Accept();
   });
+}
+
+void HttpServer::OnAcceptError(const boost::system::error_code& ec) {
+  // Out of descriptors or memory the listen queue stays readable, so an immediate retry fails
+  // again at once: wait, doubling the pause, until an accept succeeds.
+  accept_errors_.fetch_add(1, std::memory_order_relaxed);
+  backoff_ = std::clamp(backoff_ * 2, options_.accept_backoff_min, options_.accept_backoff_max);
+  if (options_.warn) {
+    options_.warn("accept failed (" + ec.message() + "); retrying in " + std::to_string(backoff_.count()) + " ms");
+  }
+  backoff_timer_->expires_after(backoff_);
+  backoff_timer_->async_wait([this](boost::system::error_code waitEc) {
+    if (waitEc || !acceptor_->is_open()) return;
+    Accept();
+  });
+}
+
+namespace {
+
+// A connection over the cap: its 503, then whatever the client still sends, dropped.
+struct RefusedConnection {
+  explicit RefusedConnection(tcp::socket socket) : stream(std::move(socket)) {}
+  boost::beast::tcp_stream stream;
+  char sink[512];
+};
+
+// Closing with the client's request still unread would reset the connection and could lose the
+// 503 before the client reads it; read (and drop) until the client closes or time is up.
+void DrainAndClose(std::shared_ptr<RefusedConnection> refused) {
+  refused->stream.async_read_some(asio::buffer(refused->sink), [refused](boost::system::error_code ec, std::size_t) {
+    if (!ec) return DrainAndClose(refused);
+    boost::system::error_code ignored;
+    refused->stream.socket().close(ignored);
+  });
+}
+
+}  // namespace
+
+void HttpServer::Refuse(tcp::socket socket) {
+  static constexpr std::string_view kBusy =
+      "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: 5\r\n"
+      "Retry-After: 1\r\nConnection: close\r\n\r\nbusy\n";
+  refused_.fetch_add(1, std::memory_order_relaxed);
+  auto refused = std::make_shared<RefusedConnection>(std::move(socket));
+  refused->stream.expires_after(std::chrono::seconds(2));
+  asio::async_write(refused->stream, asio::buffer(kBusy.data(), kBusy.size()),
+                    [refused](boost::system::error_code ec, std::size_t) {
+                      boost::system::error_code ignored;
+                      refused->stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+                      if (ec) {
+                        refused->stream.socket().close(ignored);
+                        return;
+                      }
+                      DrainAndClose(refused);
+                    });
 }
 
 void HttpServer::Stop() {
@@ -58,6 +152,7 @@ void HttpServer::Stop() {
   asio::post(*contexts_.front(), [&] {
     boost::system::error_code ignored;
     acceptor_->close(ignored);
+    backoff_timer_->cancel();
     closed.set_value();
   });
   closed.get_future().wait();

@@ -1,7 +1,9 @@
 #pragma once
 // The HTTP/1.1 front of the game server: one io_context and one thread per worker, an
 // acceptor that deals connections out round-robin, bounded bodies and headers, time-outs on
-// idle and slow connections, and a stop that lets requests in flight finish.
+// idle and slow connections, and a stop that lets requests in flight finish. Live connections
+// are capped below the descriptor limit: one more is answered 503 and closed, and a failed
+// accept (descriptors ran out all the same) backs off instead of spinning.
 
 #include <atomic>
 #include <memory>
@@ -12,6 +14,7 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 
 #include "http/HttpHandler.h"
 #include "http/HttpServerOptions.h"
@@ -32,10 +35,18 @@ class HttpServer {
   void Stop();
 
   std::uint16_t port() const { return port_; }
+  // The cap in force: the setting, or what the descriptor limit leaves.
+  std::size_t max_connections() const { return max_connections_; }
+  std::size_t live_connections() { return registry_.Count(); }
+  std::uint64_t refused_connections() const { return refused_.load(std::memory_order_relaxed); }
+  std::uint64_t accept_errors() const { return accept_errors_.load(std::memory_order_relaxed); }
   const std::string& host() const { return options_.host; }
 
  private:
   void Accept();
+  void OnAcceptError(const boost::system::error_code& ec);
+  // Answers 503 on a connection over the cap and closes it, without a session.
+  void Refuse(boost::asio::ip::tcp::socket socket);
 
   HttpServerOptions options_;
   HttpHandler& handler_;
@@ -44,6 +55,11 @@ class HttpServer {
   std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> guards_;
   std::vector<std::thread> threads_;
   std::unique_ptr<boost::asio::ip::tcp::acceptor> acceptor_;
+  std::unique_ptr<boost::asio::steady_timer> backoff_timer_;
+  std::chrono::milliseconds backoff_{0};
+  std::size_t max_connections_ = 0;
+  std::atomic<std::uint64_t> refused_{0};
+  std::atomic<std::uint64_t> accept_errors_{0};
   std::size_t next_ = 0;
   std::uint16_t port_ = 0;
   std::atomic<bool> running_{false};

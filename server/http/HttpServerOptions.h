@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace server {
@@ -19,6 +20,16 @@ struct HttpServerOptions {
   std::chrono::seconds request_timeout{10};
   // How long Stop waits for requests in flight.
   std::chrono::seconds drain_timeout{10};
+  // Live connections at most; one more is answered 503 and closed. 0: the descriptor limit of
+  // the process less a reserve for the store, logs and the answer itself.
+  std::size_t max_connections = 0;
+  // After a failed accept (descriptors or memory ran out) the acceptor waits this long, doubling
+  // up to the maximum, instead of retrying at once.
+  std::chrono::milliseconds accept_backoff_min{10};
+  std::chrono::milliseconds accept_backoff_max{1000};
+  // Where the front reports trouble of its own (a failed accept, a cap lowered); may be empty.
+  using Warn = std::function<void(const std::string&)>;
+  Warn warn{};
 };
 
 }  // namespace server

@@ -22,6 +22,11 @@ std::vector<std::shared_ptr<HttpSession>> SessionRegistry::Live() {
   return live;
 }
 
+std::size_t SessionRegistry::Count() {
+  std::lock_guard lock(mutex_);
+  return sessions_.size();
+}
+
 bool SessionRegistry::WaitEmpty(std::chrono::steady_clock::time_point deadline) {
   std::unique_lock lock(mutex_);
   return emptied_.wait_until(lock, deadline, [&] { return sessions_.empty(); });

@@ -17,6 +17,7 @@ class SessionRegistry {
   void Add(HttpSession* raw, std::weak_ptr<HttpSession> session);
   void Remove(HttpSession* raw);
   std::vector<std::shared_ptr<HttpSession>> Live();
+  std::size_t Count();
   // True when no session is left before the deadline.
   bool WaitEmpty(std::chrono::steady_clock::time_point deadline);
 

@@ -1,5 +1,6 @@
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <charconv>
 
 #include <fmt/format.h>
@@ -15,10 +16,10 @@ constexpr size_t kDefaultPoolSize = 4;
 constexpr size_t kMaxPoolSize = 256;
 
 // Takes our own "pool_size" parameter out of a PostgreSQL URL; libpq refuses unknown ones.
-size_t TakePoolSize(std::string& url) {
+size_t TakePoolSize(std::string& url, size_t fallback) {
     const size_t query = url.find('?');
-    if (query == std::string::npos) return kDefaultPoolSize;
-    size_t pool_size = kDefaultPoolSize;
+    if (query == std::string::npos) return fallback;
+    size_t pool_size = fallback;
     std::string kept;
     size_t start = query + 1;
     while (start <= url.size()) {
@@ -45,7 +46,8 @@ size_t TakePoolSize(std::string& url) {
 
 } // namespace
 
-std::unique_ptr<Storage> OpenStorage(const std::string& url) {
+std::unique_ptr<Storage> OpenStorage(const std::string& url, size_t min_connections) {
+    const size_t connections = std::clamp(min_connections, kDefaultPoolSize, kMaxPoolSize);
     if (url.starts_with("sqlite:")) {
         std::string path = url.substr(7);
         if (path.empty()) throw StorageError("sqlite: URL needs a file path (sqlite:PATH)");
@@ -53,11 +55,11 @@ std::unique_ptr<Storage> OpenStorage(const std::string& url) {
         if (path == ":memory:" || path.starts_with("file:")) {
             throw StorageError("sqlite: URL must name a database file (sqlite:PATH)");
         }
-        return std::make_unique<SqliteStorage>(path);
+        return std::make_unique<SqliteStorage>(path, connections);
     }
     if (url.starts_with("postgresql://") || url.starts_with("postgres://")) {
         std::string conninfo = url;
-        const size_t pool_size = TakePoolSize(conninfo);
+        const size_t pool_size = TakePoolSize(conninfo, connections);
         return std::make_unique<PgStorage>(conninfo, pool_size);
     }
     throw StorageError("unsupported storage URL: expected sqlite:PATH or postgresql://...");

@@ -2,11 +2,15 @@
 
 namespace server {
 
-PgPool::PgPool(std::string conninfo, size_t size) : conninfo_(std::move(conninfo)), size_(size) {}
+PgPool::PgPool(std::string conninfo, size_t size, StoreStats& stats)
+    : conninfo_(std::move(conninfo)), stats_(stats), size_(size) {}
 
 PgPool::Lease PgPool::Acquire() {
     std::unique_lock lock(mutex_);
+    const bool waited = idle_.empty() && open_ >= size_;
+    const auto started = waited ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     freed_.wait(lock, [this] { return !idle_.empty() || open_ < size_; });
+    stats_.CountAcquire(waited, waited ? std::chrono::steady_clock::now() - started : std::chrono::steady_clock::duration{});
     if (!idle_.empty()) {
         auto connection = std::move(idle_.back());
         idle_.pop_back();

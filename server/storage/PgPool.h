@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "PgConnection.h"
+#include "StoreStats.h"
 
 namespace server {
 
 class PgPool {
 public:
-    PgPool(std::string conninfo, size_t size);
+    // `stats` (which must outlive the pool) counts how often Acquire had to wait.
+    PgPool(std::string conninfo, size_t size, StoreStats& stats);
 
     // A connection on loan; goes back to the pool when the lease ends.
     class Lease {
@@ -38,6 +40,7 @@ private:
     void Release(std::unique_ptr<PgConnection> connection);
 
     std::string conninfo_;
+    StoreStats& stats_;
     size_t size_;
     size_t open_ = 0; // connections in existence (idle or on loan)
     std::mutex mutex_;

@@ -15,7 +15,7 @@ void RollbackQuietly(PgConnection& connection) {
 
 } // namespace
 
-PgStorage::PgStorage(const std::string& conninfo, size_t pool_size) : pool_(conninfo, pool_size) {
+PgStorage::PgStorage(const std::string& conninfo, size_t pool_size) : pool_(conninfo, pool_size, stats_) {
     RunTransaction("BEGIN", [](SqlTransaction& tx) {
         // Several processes may start at once on an empty database; CREATE ... IF NOT EXISTS
         // is not safe against itself, so the schema is created under a lock per schema.
@@ -46,6 +46,20 @@ void PgStorage::RunTransaction(const char* begin, const Work& work) {
 }
 
 void PgStorage::RunWrite(const Work& work) { RunTransaction("BEGIN", work); }
+
+void PgStorage::RunStatement(const Work& work) {
+    // Outside a transaction block every statement commits on its own: one round trip instead
+    // of three (BEGIN, the query, COMMIT).
+    for (int attempt = 1;; ++attempt) {
+        auto connection = pool_.Acquire();
+        try {
+            work(*connection);
+            return;
+        } catch (const RetryableError&) {
+            if (attempt == kAttempts) throw;
+        }
+    }
+}
 
 void PgStorage::RunRead(const Work& work) { RunTransaction("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", work); }
 

@@ -19,6 +19,7 @@ public:
 protected:
     void RunWrite(const Work& work) override;
     void RunRead(const Work& work) override;
+    void RunStatement(const Work& work) override;
 
 private:
     void RunTransaction(const char* begin, const Work& work);

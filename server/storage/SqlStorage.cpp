@@ -161,7 +161,7 @@ LoginResult SqlStorage::LoginByDevice(const DeviceLogin& login, int64_t now) {
 }
 
 std::optional<Account> SqlStorage::GetAccount(int64_t user_id) {
-    return Read<std::optional<Account>>([&](SqlTransaction& tx) { return SelectAccount(tx, user_id, false); });
+    return ReadOne<std::optional<Account>>([&](SqlTransaction& tx) { return SelectAccount(tx, user_id, false); });
 }
 
 std::optional<Account> SqlStorage::FindAccountByOpenId(const std::string& openid) {
@@ -225,16 +225,34 @@ void SqlStorage::CreateSession(int64_t user_id, const std::string& token_hash, i
 }
 
 std::optional<int64_t> SqlStorage::FindSession(const std::string& token_hash, int64_t now) {
-    return Read<std::optional<int64_t>>([&](SqlTransaction& tx) -> std::optional<int64_t> {
-        auto rows = tx.Query("SELECT user_id FROM sessions WHERE token_hash = $1 AND expires_at > $2",
-                             {token_hash, now});
-        if (rows.empty()) return std::nullopt;
-        return rows.front().Int(0);
-    });
+    if (session_cache_) {
+        if (auto cached = session_cache_->Find(token_hash, now)) return cached;
+    }
+    auto found = ReadOne<std::optional<std::pair<int64_t, int64_t>>>(
+        [&](SqlTransaction& tx) -> std::optional<std::pair<int64_t, int64_t>> {
+            auto rows = tx.Query("SELECT user_id, expires_at FROM sessions WHERE token_hash = $1 AND expires_at > $2",
+                                 {token_hash, now});
+            if (rows.empty()) return std::nullopt;
+            return std::pair{rows.front().Int(0), rows.front().Int(1)};
+        });
+    if (!found) return std::nullopt;
+    if (session_cache_) session_cache_->Remember(token_hash, found->first, found->second, now);
+    return found->first;
 }
 
 void SqlStorage::DeleteSessionsOf(int64_t user_id) {
     RunWrite([&](SqlTransaction& tx) { tx.Execute("DELETE FROM sessions WHERE user_id = $1", {user_id}); });
+    if (session_cache_) session_cache_->ForgetUser(user_id);
+}
+
+int64_t SqlStorage::CountLiveSessions(int64_t now) {
+    return ReadOne<int64_t>([&](SqlTransaction& tx) {
+        return tx.Query("SELECT COUNT(*) FROM sessions WHERE expires_at > $1", {now}).at(0).Int(0);
+    });
+}
+
+void SqlStorage::EnableSessionCache(size_t entries, int64_t ttl_seconds) {
+    session_cache_ = ttl_seconds > 0 && entries > 0 ? std::make_unique<SessionCache>(entries, ttl_seconds) : nullptr;
 }
 
 int64_t SqlStorage::DeleteExpiredSessions(int64_t now) {
@@ -292,7 +310,7 @@ void SqlStorage::SaveCache(int64_t user_id, const std::string& table, int64_t ho
 }
 
 std::optional<CacheEntry> SqlStorage::GetCache(int64_t user_id, const std::string& table) {
-    return Read<std::optional<CacheEntry>>([&](SqlTransaction& tx) -> std::optional<CacheEntry> {
+    return ReadOne<std::optional<CacheEntry>>([&](SqlTransaction& tx) -> std::optional<CacheEntry> {
         auto rows = tx.Query("SELECT cache_value, reset_hour, written_at FROM caches "
                              "WHERE user_id = $1 AND table_name = $2",
                              {user_id, table});
@@ -528,7 +546,7 @@ CheckIn SqlStorage::GetCheckIn(int64_t user_id, int64_t day) {
 // --- Configuration payloads ---
 
 std::optional<std::string> SqlStorage::GetConfigPayload(const std::string& key) {
-    return Read<std::optional<std::string>>([&](SqlTransaction& tx) -> std::optional<std::string> {
+    return ReadOne<std::optional<std::string>>([&](SqlTransaction& tx) -> std::optional<std::string> {
         auto rows = tx.Query("SELECT payload FROM config_payloads WHERE config_key = $1", {key});
         if (rows.empty()) return std::nullopt;
         return rows.front().Text(0);

@@ -5,6 +5,9 @@
 #include <functional>
 #include <optional>
 
+#include <memory>
+
+#include "SessionCache.h"
 #include "SqlTransaction.h"
 #include "Storage.h"
 
@@ -52,6 +55,9 @@ public:
     bool RateLimitHit(const std::string& bucket, int64_t window_start, int64_t limit) override;
     int64_t DeleteRateLimitsBefore(int64_t window_start) override;
 
+    void EnableSessionCache(size_t entries, int64_t ttl_seconds) override;
+    int64_t CountLiveSessions(int64_t now) override;
+
 protected:
     using Work = std::function<void(SqlTransaction&)>;
     // Runs `work` in a write transaction and returns once it is durably committed. The work
@@ -71,6 +77,9 @@ protected:
     }
     // Runs `work` in a read-only transaction (one consistent snapshot).
     virtual void RunRead(const Work& work) = 0;
+    // For work that is one statement, which is consistent on its own: the backend may skip the
+    // transaction around it.
+    virtual void RunStatement(const Work& work) { RunRead(work); }
 
 private:
     template <class T, class F> T Write(F&& body) {
@@ -83,6 +92,14 @@ private:
         RunRead([&](SqlTransaction& tx) { result = body(tx); });
         return std::move(*result);
     }
+    template <class T, class F> T ReadOne(F&& body) {
+        std::optional<T> result;
+        RunStatement([&](SqlTransaction& tx) { result = body(tx); });
+        return std::move(*result);
+    }
+
+    // Set once before serving; null without a cache.
+    std::unique_ptr<SessionCache> session_cache_;
 };
 
 } // namespace server

@@ -24,7 +24,7 @@ SqliteStorage::SqliteStorage(const std::string& path, size_t readers) : path_(pa
         throw;
     }
     for (size_t i = 0; i < readers; ++i) idle_readers_.push_back(OpenConnection(true));
-    writer_ = std::make_unique<SqliteWriter>(std::move(writer));
+    writer_ = std::make_unique<SqliteWriter>(std::move(writer), stats_);
 }
 
 SqliteStorage::~SqliteStorage() = default;
@@ -33,21 +33,27 @@ void SqliteStorage::RunWrite(const Work& work) { writer_->Run(work); }
 
 void SqliteStorage::RunWriteAsync(Work work, WriteDone done) { writer_->Submit(std::move(work), std::move(done)); }
 
-void SqliteStorage::RunRead(const Work& work) {
-    std::unique_ptr<SqliteConnection> reader;
+std::unique_ptr<SqliteConnection> SqliteStorage::TakeReader() {
+    std::unique_lock lock(readers_mutex_);
+    const bool waited = idle_readers_.empty();
+    const auto started = waited ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
+    reader_free_.wait(lock, [this] { return !idle_readers_.empty(); });
+    stats_.CountAcquire(waited, waited ? std::chrono::steady_clock::now() - started : std::chrono::steady_clock::duration{});
+    auto reader = std::move(idle_readers_.back());
+    idle_readers_.pop_back();
+    return reader;
+}
+
+void SqliteStorage::GiveBack(std::unique_ptr<SqliteConnection> reader) {
     {
-        std::unique_lock lock(readers_mutex_);
-        reader_free_.wait(lock, [this] { return !idle_readers_.empty(); });
-        reader = std::move(idle_readers_.back());
-        idle_readers_.pop_back();
+        std::lock_guard lock(readers_mutex_);
+        idle_readers_.push_back(std::move(reader));
     }
-    auto give_back = [&] {
-        {
-            std::lock_guard lock(readers_mutex_);
-            idle_readers_.push_back(std::move(reader));
-        }
-        reader_free_.notify_one();
-    };
+    reader_free_.notify_one();
+}
+
+void SqliteStorage::RunRead(const Work& work) {
+    std::unique_ptr<SqliteConnection> reader = TakeReader();
     try {
         // Prepared once per connection, like the work's own statements.
         reader->Execute("BEGIN", {});
@@ -59,10 +65,23 @@ void SqliteStorage::RunRead(const Work& work) {
         } catch (...) {
             // A read changed nothing; the caller gets the first error.
         }
-        give_back();
+        GiveBack(std::move(reader));
         throw;
     }
-    give_back();
+    GiveBack(std::move(reader));
+}
+
+void SqliteStorage::RunStatement(const Work& work) {
+    // One statement is its own read transaction in SQLite; BEGIN and COMMIT around it would
+    // only add two statements and their locking.
+    std::unique_ptr<SqliteConnection> reader = TakeReader();
+    try {
+        work(*reader);
+    } catch (...) {
+        GiveBack(std::move(reader));
+        throw;
+    }
+    GiveBack(std::move(reader));
 }
 
 } // namespace server

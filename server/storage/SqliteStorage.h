@@ -1,6 +1,6 @@
 #pragma once
 // SQLite backend ("sqlite:PATH"): WAL journal, one writer thread with group commit and a
-// small pool of read connections.
+// pool of read connections (as many as the server has threads that read).
 //
 // Durability: synchronous=FULL. In WAL mode NORMAL already survives a killed process (the
 // WAL is in the OS page cache), but not a power cut; FULL syncs the WAL at every commit. Group
@@ -27,9 +27,12 @@ protected:
     void RunWrite(const Work& work) override;
     void RunWriteAsync(Work work, WriteDone done) override;
     void RunRead(const Work& work) override;
+    void RunStatement(const Work& work) override;
 
 private:
     std::unique_ptr<SqliteConnection> OpenConnection(bool reader) const;
+    std::unique_ptr<SqliteConnection> TakeReader();
+    void GiveBack(std::unique_ptr<SqliteConnection> reader);
 
     std::string path_;
     std::unique_ptr<SqliteWriter> writer_;

@@ -2,8 +2,8 @@
 
 namespace server {
 
-SqliteWriter::SqliteWriter(std::unique_ptr<SqliteConnection> connection)
-    : connection_(std::move(connection)), thread_([this] { Loop(); }) {}
+SqliteWriter::SqliteWriter(std::unique_ptr<SqliteConnection> connection, StoreStats& stats)
+    : connection_(std::move(connection)), stats_(stats), thread_([this] { Loop(); }) {}
 
 SqliteWriter::~SqliteWriter() {
     {
@@ -61,6 +61,7 @@ void SqliteWriter::Loop() {
                 queue_.pop_front();
             }
         }
+        stats_.CountGroup(group.size());
         CommitGroup(group);
         group.clear();
     }

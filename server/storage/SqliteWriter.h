@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "SqliteConnection.h"
+#include "StoreStats.h"
 
 namespace server {
 
@@ -27,7 +28,8 @@ public:
     // It must not throw and should only hand the outcome on.
     using Done = std::function<void(std::exception_ptr)>;
 
-    explicit SqliteWriter(std::unique_ptr<SqliteConnection> connection);
+    // `stats` (which must outlive the writer) counts the size of every group committed.
+    SqliteWriter(std::unique_ptr<SqliteConnection> connection, StoreStats& stats);
     // Finishes every queued unit, then stops the thread.
     ~SqliteWriter();
     SqliteWriter(const SqliteWriter&) = delete;
@@ -53,6 +55,7 @@ private:
     static constexpr size_t kMaxGroup = 512;
 
     std::unique_ptr<SqliteConnection> connection_;
+    StoreStats& stats_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::unique_ptr<Job>> queue_;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "StorageTypes.h"
+#include "StoreStats.h"
 
 namespace server {
 
@@ -43,6 +44,15 @@ public:
     virtual void DeleteSessionsOf(int64_t user_id) = 0;
     // Housekeeping: drops sessions that expired before `now`; returns how many.
     virtual int64_t DeleteExpiredSessions(int64_t now) = 0;
+    // Sessions not expired at `now` (for the operator's metrics).
+    virtual int64_t CountLiveSessions(int64_t now) = 0;
+    // Lets FindSession answer from memory for up to `ttl_seconds` after a lookup, at most
+    // `entries` sessions. A session deleted through this store object is dropped from the cache
+    // at once (DeleteSessionsOf); one deleted through another process is noticed once its entry
+    // is older than `ttl_seconds`. Call before serving; without it every lookup reads the store.
+    virtual void EnableSessionCache(size_t entries, int64_t ttl_seconds) = 0;
+    // Counters of the store's own work (group commits, connection waits).
+    const StoreStats& stats() const { return stats_; }
 
     // --- Records ---
     // Upserts all entries in one transaction.
@@ -110,12 +120,17 @@ public:
     virtual bool RateLimitHit(const std::string& bucket, int64_t window_start, int64_t limit) = 0;
     // Housekeeping: drops counters of windows that started before `window_start`.
     virtual int64_t DeleteRateLimitsBefore(int64_t window_start) = 0;
+
+protected:
+    StoreStats stats_;
 };
 
 // Opens "sqlite:PATH" or "postgresql://..." (also "postgres://"), creating the schema on first
 // start. PostgreSQL URLs may carry "pool_size=N" (default 4) besides the libpq parameters.
 // Throws StorageError for any other URL or when the store cannot be opened.
-std::unique_ptr<Storage> OpenStorage(const std::string& url);
+// `min_connections` raises the SQLite reader pool and the default PostgreSQL pool to that many,
+// so that every thread that reads can hold a connection without waiting.
+std::unique_ptr<Storage> OpenStorage(const std::string& url, size_t min_connections = 0);
 
 // Lower-case hex SHA-256 of a session token: what CreateSession and FindSession take.
 std::string SessionTokenHash(const std::string& token);

@@ -1,6 +1,7 @@
 #include "framework/MsgDispatcher.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/Component.h"
 #include "engine/Node.h"
@@ -12,6 +13,18 @@ constexpr const char* kRegisterTag = "消息系统 【注册】：";
 constexpr const char* kSendTag = "消息系统 【发送】：";
 constexpr const char* kCancelTag = "消息系统 【注销】：";
 constexpr const char* kEmptyName = "消息名称是 null或者empty";
+
+// Names already reported as unregistered, per tag: most messages are sent whether or not a
+// screen listens, so one line per name is enough to spot a misspelt one.
+std::unordered_set<std::string>& ReportedUnregistered() {
+  static std::unordered_set<std::string> reported;
+  return reported;
+}
+
+void LogUnregisteredOnce(const char* tag, const std::string& name) {
+  if (!ReportedUnregistered().insert(std::string(tag) + name).second) return;
+  LogUtils::Log(tag, name + " 此消息没有注册！");
+}
 
 // A handler registered without a receiver (a static hook) is never gone.
 bool IsGone(const MsgDispatcher::LogicMsgHandler& h) {
@@ -77,7 +90,7 @@ void MsgDispatcher::CancelLogicMsg(const IMsgReceiver* receiver, const std::stri
   auto& dict = mMsgHandlerDict();
   auto it = dict.find(name);
   if (it == dict.end()) {
-    LogUtils::Log(kCancelTag, name + " 此消息没有注册！");
+    LogUnregisteredOnce(kCancelTag, name);
     return;
   }
   if (isAll) {
@@ -101,7 +114,7 @@ void MsgDispatcher::SendMsg(const IMsgSender* sender, const std::string& name, c
   auto& dict = mMsgHandlerDict();
   auto it = dict.find(name);
   if (it == dict.end()) {
-    LogUtils::Log(kSendTag, name + " 此消息没有注册！");
+    LogUnregisteredOnce(kSendTag, name);
     return;
   }
   std::shared_ptr<HandlerList> list = it->second;
@@ -130,4 +143,7 @@ size_t MsgDispatcher::HandlerCount(const std::string& name) {
   return it == mMsgHandlerDict().end() ? 0 : it->second->size();
 }
 
-void MsgDispatcher::Reset() { mMsgHandlerDict().clear(); }
+void MsgDispatcher::Reset() {
+  mMsgHandlerDict().clear();
+  ReportedUnregistered().clear();
+}

@@ -154,7 +154,9 @@ TEST_F(MsgDispatcherTest, BadNamesAndMissingCallbacksOnlyWriteDiagnostics) {
   l.RegisterMsg("M", nullptr);
   sender.SendMsg("", {});
   sender.SendMsg("Nobody", {});
+  sender.SendMsg("Nobody", {});  // reported once per name, not once per send
   l.CancelLogicMsg("");
+  l.CancelLogicMsg("Nobody");
   l.CancelLogicMsg("Nobody");
   EXPECT_EQ(CountLog("消息系统 【注册】： 消息名称是 null或者empty"), 1);
   EXPECT_EQ(CountLog("消息系统 【注册】： M callback是null"), 1);

@@ -12,7 +12,7 @@
 namespace servertest {
 namespace {
 
-TEST(ServerProcess, AnnouncesItsAddressAndDrainsOnSigterm) {
+TEST(ServerProcess, AnnouncesItsAddressDatabaseAndMetricsAndDrainsOnSigterm) {
   auto folder = std::filesystem::temp_directory_path() / ("snack-process-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   const std::string db = "sqlite:" + (folder / "server.db").string();
@@ -21,6 +21,8 @@ TEST(ServerProcess, AnnouncesItsAddressAndDrainsOnSigterm) {
   testsupport::ServerProcess process;
   ASSERT_TRUE(process.Start(SNACK_SERVER_BINARY, config, db)) << process.announced();
   const auto port = process.port();
+  EXPECT_EQ(process.database(), db);
+  EXPECT_EQ(process.metrics_url().rfind("http://127.0.0.1:", 0), 0u) << process.metrics_url();
 
   auto settings = server::ServerConfig::Load(config);
   TestClient client("127.0.0.1", port, settings.apps.at(0));

@@ -24,7 +24,8 @@ class ServerProcess {
   ~ServerProcess() { Stop(); }
 
   // Starts `binary --config config --listen 127.0.0.1:0 --db db` and waits (at most
-  // `seconds`) for its "listening on http://HOST:PORT" line. False when it does not come.
+  // `seconds`) for its "listening on http://HOST:PORT database URL" line, then reads the
+  // "metrics on http://HOST:PORT" line that follows it. False when the first does not come.
   bool Start(const std::string& binary, const std::string& config, const std::string& db, int seconds = 60) {
     int out[2];
     if (pipe(out) != 0) return false;
@@ -42,11 +43,18 @@ class ServerProcess {
     }
     close(out[1]);
     line_ = ReadLine(out[0], seconds);
-    close(out[0]);
     std::smatch match;
-    if (!std::regex_match(line_, match, std::regex(R"(listening on (http://127\.0\.0\.1:(\d+)))"))) return false;
+    if (!std::regex_match(line_, match, std::regex(R"(listening on (http://127\.0\.0\.1:(\d+)) database (.+))"))) {
+      close(out[0]);
+      return false;
+    }
     url_ = match[1].str();
     port_ = static_cast<std::uint16_t>(std::stoi(match[2].str()));
+    database_ = match[3].str();
+    // Printed together with the first line, unless the settings turn the admin listener off.
+    const std::string metrics = ReadLine(out[0], 2);
+    if (std::regex_match(metrics, match, std::regex(R"(metrics on (http://[0-9.]+:\d+))"))) metrics_url_ = match[1].str();
+    close(out[0]);
     return true;
   }
 
@@ -65,6 +73,8 @@ class ServerProcess {
   const std::string& announced() const { return line_; }  // the line read at start
   const std::string& url() const { return url_; }         // http://127.0.0.1:PORT
   std::uint16_t port() const { return port_; }
+  const std::string& database() const { return database_; }        // as announced
+  const std::string& metrics_url() const { return metrics_url_; }  // empty without an admin listener
 
  private:
   // Reads one line from `fd`, waiting at most `seconds` for it.
@@ -83,7 +93,7 @@ class ServerProcess {
   }
 
   pid_t child_ = -1;
-  std::string line_, url_;
+  std::string line_, url_, database_, metrics_url_;
   std::uint16_t port_ = 0;
 };
 

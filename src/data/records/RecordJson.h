@@ -93,7 +93,7 @@ std::string FromJsonValue(const Json& j, std::array<T, N>& out) {
   if (!j.is_array()) return "expected an array";
   std::array<T, N> items = out;  // a shorter array keeps the defaults of the missing tail
   for (std::size_t i = 0; i < j.size() && i < N; ++i) {
-    if (auto error = records::FromJsonValue(j[i], items[i]); !error.empty()) return "[" + std::to_string(i) + "]: " + error;
+    if (auto error = records::FromJsonValue(j[i], items[i]); !error.empty()) return wire::EntryName(i).append(": ").append(error);
   }
   out = items;
   return {};
@@ -103,7 +103,7 @@ std::string FromJsonValue(const Json& j, std::vector<T>& out) {
   if (!j.is_array()) return "expected an array";
   std::vector<T> items(j.size());
   for (std::size_t i = 0; i < j.size(); ++i) {
-    if (auto error = records::FromJsonValue(j[i], items[i]); !error.empty()) return "[" + std::to_string(i) + "]: " + error;
+    if (auto error = records::FromJsonValue(j[i], items[i]); !error.empty()) return wire::EntryName(i).append(": ").append(error);
   }
   out = std::move(items);
   return {};

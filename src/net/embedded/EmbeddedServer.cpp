@@ -41,6 +41,7 @@ void EmbeddedServer::Start() {
   config.listen = "127.0.0.1:0";
   config.database = "sqlite:" + mOptions.database.string();
   config.http.threads = mOptions.threads;
+  config.admin.listen.clear();  // no operator inside the game: no metrics listener
   std::error_code ignored;
   std::filesystem::create_directories(mOptions.database.parent_path(), ignored);
   // The game's own log carries the client's story; the server's lines stay out of it.

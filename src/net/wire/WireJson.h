@@ -109,6 +109,22 @@ inline std::string FromJsonValue(const Json& j, Json& out) {
 template <Message T>
 std::string FromJsonValue(const Json& j, T& out);
 
+// `where` followed by an inner error: directly when that names a field or an entry of its own
+// (".x", "[2]"), else after ": ". Built with append: GCC 12 at -O2 reports a false -Wrestrict for
+// a literal + std::string chain.
+inline std::string ErrorAt(std::string where, const std::string& error) {
+  if (error.front() != '.' && error.front() != '[') where.append(": ");
+  where.append(error);
+  return where;
+}
+
+inline std::string EntryName(std::size_t index) {
+  std::string name(1, '[');
+  name.append(std::to_string(index));
+  name.push_back(']');
+  return name;
+}
+
 template <class T>
 std::string FromJsonValue(const Json& j, std::vector<T>& out) {
   if (!j.is_array()) return "expected an array";
@@ -116,9 +132,10 @@ std::string FromJsonValue(const Json& j, std::vector<T>& out) {
   items.reserve(j.size());
   for (std::size_t i = 0; i < j.size(); ++i) {
     T item{};
-    if (j[i].is_null()) return "[" + std::to_string(i) + "]: null entry";
+    if (j[i].is_null()) return ErrorAt(EntryName(i), "null entry");
     if (auto error = FromJsonValue(j[i], item); !error.empty()) {
-      return "[" + std::to_string(i) + "]" + (error.front() == '.' ? "" : ": ") + error;
+      // An entry's own entries read "[1]: [0]...", its fields "[1].x".
+      return error.front() == '.' ? EntryName(i).append(error) : EntryName(i).append(": ").append(error);
     }
     items.push_back(std::move(item));
   }
@@ -144,7 +161,7 @@ class FieldReader {
     auto it = object_.find(key);
     if (it == object_.end() || it->is_null()) return;  // keeps the default
     if (auto error = FromJsonValue(*it, field); !error.empty()) {
-      error_ = "." + std::string(key) + (error.front() == '.' || error.front() == '[' ? "" : ": ") + error;
+      error_ = ErrorAt(std::string(1, '.').append(key), error);
     }
   }
 
@@ -172,14 +189,16 @@ template <Message T>
 [[nodiscard]] std::string FromJson(const Json& j, T& out) {
   auto error = FromJsonValue(j, out);
   if (error.empty()) return {};
-  return std::string(T::kName) + (error.front() == '.' ? "" : ": ") + error;
+  std::string named(T::kName);
+  if (error.front() != '.') named.append(": ");
+  return named.append(error);
 }
 
 // Parses a JSON text and reads it as a message.
 template <Message T>
 [[nodiscard]] std::string FromText(std::string_view text, T& out) {
   auto parsed = base::JsonParse(text);
-  if (!parsed) return std::string(T::kName) + ": malformed JSON";
+  if (!parsed) return std::string(T::kName).append(": malformed JSON");
   return FromJson(*parsed, out);
 }
 

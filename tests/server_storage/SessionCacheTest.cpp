@@ -1,0 +1,109 @@
+// Sessions answered from memory: what a process may cache, and when it must ask the store again.
+
+#include <gtest/gtest.h>
+
+#include "ScratchStore.h"
+#include "storage/SessionCache.h"
+
+namespace server::test {
+namespace {
+
+constexpr int64_t kNow = 1'700'000'000;
+constexpr int64_t kTtl = 5;
+
+TEST(SessionCache, AnEntryLastsUntilItsTrustOrItsSessionEnds) {
+    struct Case {
+        const char* what;
+        int64_t expires_at;
+        int64_t asked_at;
+        bool found;
+    };
+    const Case cases[] = {
+        {"fresh", kNow + 3600, kNow + kTtl - 1, true},
+        {"trusted no longer", kNow + 3600, kNow + kTtl, false},
+        {"session expired first", kNow + 2, kNow + 2, false},
+        {"just before the session expires", kNow + 2, kNow + 1, true},
+    };
+    for (const Case& c : cases) {
+        SessionCache cache(100, kTtl);
+        cache.Remember("hash", 42, c.expires_at, kNow);
+        auto found = cache.Find("hash", c.asked_at);
+        EXPECT_EQ(found.has_value(), c.found) << c.what;
+        if (c.found) {
+            EXPECT_EQ(*found, 42) << c.what;
+        }
+    }
+}
+
+TEST(SessionCache, ForgettingAUserDropsEverySessionOfIt) {
+    SessionCache cache(100, kTtl);
+    cache.Remember("a1", 1, kNow + 3600, kNow);
+    cache.Remember("a2", 1, kNow + 3600, kNow);
+    cache.Remember("b", 2, kNow + 3600, kNow);
+    cache.ForgetUser(1);
+    EXPECT_FALSE(cache.Find("a1", kNow));
+    EXPECT_FALSE(cache.Find("a2", kNow));
+    EXPECT_EQ(cache.Find("b", kNow), 2);
+}
+
+TEST(SessionCache, StaysWithinItsBoundDroppingTheOldest) {
+    SessionCache cache(64, kTtl);
+    for (int i = 0; i < 1000; ++i) cache.Remember("token-" + std::to_string(i), i, kNow + 3600, kNow);
+    EXPECT_LE(cache.Size(), 64u);
+    EXPECT_EQ(cache.Find("token-999", kNow), 999);  // the newest stays
+    EXPECT_FALSE(cache.Find("token-0", kNow));
+}
+
+class SharedStoreSessions : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        scratch_ = std::make_unique<ScratchStore>(GetParam());
+        if (scratch_->skip_reason()) GTEST_SKIP() << *scratch_->skip_reason();
+        // Two store objects on one database stand for two server processes.
+        first_ = scratch_->Open();
+        second_ = scratch_->Open();
+        first_->EnableSessionCache(1000, kTtl);
+        second_->EnableSessionCache(1000, kTtl);
+        DeviceLogin login;
+        login.app_id = 7;
+        login.device_id = "d-cache";
+        user_ = first_->LoginByDevice(login, kNow).account.id;
+        first_->CreateSession(user_, SessionTokenHash("token"), kNow + 3600);
+    }
+    void TearDown() override {
+        first_.reset();
+        second_.reset();
+        scratch_.reset();
+    }
+
+    std::unique_ptr<ScratchStore> scratch_;
+    std::unique_ptr<Storage> first_, second_;
+    int64_t user_ = 0;
+};
+
+TEST_P(SharedStoreSessions, ALogoutThroughThisStoreEndsTheSessionAtOnce) {
+    ASSERT_EQ(first_->FindSession(SessionTokenHash("token"), kNow), user_);
+    first_->DeleteSessionsOf(user_);
+    EXPECT_FALSE(first_->FindSession(SessionTokenHash("token"), kNow));
+}
+
+TEST_P(SharedStoreSessions, ALogoutThroughAnotherProcessReachesThisOneWithinTheCacheTime) {
+    ASSERT_EQ(first_->FindSession(SessionTokenHash("token"), kNow), user_);  // now cached
+    second_->DeleteSessionsOf(user_);
+    EXPECT_FALSE(second_->FindSession(SessionTokenHash("token"), kNow));
+    // The first process may still trust its entry for the cache time, no longer.
+    EXPECT_FALSE(first_->FindSession(SessionTokenHash("token"), kNow + kTtl));
+}
+
+TEST_P(SharedStoreSessions, LiveSessionsAreCountedInTheStore) {
+    first_->CreateSession(user_, SessionTokenHash("second"), kNow + 10);
+    EXPECT_EQ(second_->CountLiveSessions(kNow), 2);
+    EXPECT_EQ(second_->CountLiveSessions(kNow + 10), 1);
+    EXPECT_EQ(second_->DeleteExpiredSessions(kNow + 10), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SharedStoreSessions, ::testing::Values("sqlite", "postgresql"),
+                         [](const ::testing::TestParamInfo<std::string>& backend) { return backend.param; });
+
+} // namespace
+} // namespace server::test
