@@ -179,6 +179,7 @@ TEST_F(CrossProcessLedger, ConcurrentClaimsAndWithdrawalsThroughTwoProcessesKeep
     madeWithdrawals += outcomes[0].granted;
   }
   EXPECT_GT(grantedClaims, 0u);
+  EXPECT_GT(madeWithdrawals, 0u);
 
   auto store = server::OpenStorage(database_);
   const auto ledger = store->Ledger(account.ID);
