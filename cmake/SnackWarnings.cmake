@@ -1,5 +1,9 @@
 # Compiler flags shared by every target of the project.
-add_compile_options(-Wall -Wextra -Wshadow=local -Wnon-virtual-dtor)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Wall -Wextra -Wshadow=local -Wnon-virtual-dtor)
+else()
+  add_compile_options(-Wall -Wextra -Wshadow-uncaptured-local -Wnon-virtual-dtor)
+endif()
 if(SNACK_WERROR)
   add_compile_options(-Werror)
 endif()
