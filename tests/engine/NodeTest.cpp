@@ -172,3 +172,26 @@ TEST_F(EngineTest, ComponentsThatDoNotUpdateStartOnceAndCanStillBeFound) {
   EXPECT_EQ(engine->scene().FindComponentOfType<Image>(), nullptr);
   EXPECT_EQ(engine->scene().ComponentCount(), 0u);
 }
+
+TEST_F(EngineTest, WorldPositionFollowsEveryChangeAfterItWasRead) {
+  Node* root = engine->scene().CreateRoot("Root");
+  Node* street = root->AddChild("Street");
+  Node* walker = street->AddChild("Walker");
+  Node* hat = walker->AddChild("Hat");
+  hat->SetLocalPosition({0, 1, 0});
+  walker->SetLocalPosition({2, 0, 0});
+  EXPECT_EQ(hat->position(), base::Vec3(2, 1, 0));  // read once, so it is kept
+
+  root->SetLocalPosition({10, 0, 0});  // a grandparent moves
+  EXPECT_EQ(hat->position(), base::Vec3(12, 1, 0));
+  street->SetLocalScale({2, 2, 1});
+  EXPECT_EQ(hat->position(), base::Vec3(14, 2, 0));
+  street->SetLocalEulerAngles({0, 0, 90});
+  EXPECT_NEAR(hat->position().x, 8, 1e-5);
+  EXPECT_NEAR(hat->position().y, 4, 1e-5);
+  walker->SetParent(root);  // keeps its local position under the new parent
+  EXPECT_EQ(hat->position(), base::Vec3(12, 1, 0));
+  hat->SetPosition({0, 0, 0});
+  EXPECT_EQ(hat->localPosition(), base::Vec3(-12, 0, 0));
+  EXPECT_EQ(hat->position(), base::Vec3(0, 0, 0));
+}
