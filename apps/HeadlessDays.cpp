@@ -63,6 +63,27 @@ std::string FormatTotals(const std::vector<HeadlessDay>& days) {
     out += fmt::format("total street level: {}\n", b.streetLevel);
   }
   out += fmt::format("total stalls cleaned: {}\n", total.stallsCleaned);
+  // Progression over the whole run.
+  int64_t daily = 0, achievements = 0, guideTasks = 0, granted = 0, refused = 0, levelRewards = 0, checkIns = 0, tiers = 0;
+  int guideDay = 0, guideStep = 0;
+  for (const auto& d : days) {
+    const ProgressionFacts& p = d.summary.progression;
+    daily += p.dailyClaimed, achievements += p.achievementsClaimed, guideTasks += p.guideTasksClaimed;
+    granted += p.rewardsGranted, refused += p.rewardsRefused, levelRewards += p.levelRewardsTaken;
+    checkIns += p.checkInsReported, tiers += p.signTiersPaid;
+    if (p.guideStepReached > guideStep) guideStep = p.guideStepReached, guideDay = d.day;
+  }
+  if (guideDay > 0) out += fmt::format("total guide step reached: {} on day {}\n", guideStep, guideDay);
+  else out += "total guide step reached: 0\n";
+  out += fmt::format("total tasks claimed daily: {}\n", daily);
+  out += fmt::format("total tasks claimed achievement: {}\n", achievements);
+  out += fmt::format("total tasks claimed guide: {}\n", guideTasks);
+  if (!days.empty()) out += fmt::format("total sign-in streak: {}\n", days.back().summary.progression.signInDays);
+  out += fmt::format("total sign-in check-ins reported: {}\n", checkIns);
+  out += fmt::format("total sign-in tiers paid: {}\n", tiers);
+  out += fmt::format("total level rewards taken: {}\n", levelRewards);
+  out += fmt::format("total server rewards granted: {}\n", granted);
+  out += fmt::format("total server rewards refused: {}\n", refused);
   out += fmt::format("total bot taps: {}\n", total.taps);
   out += fmt::format("total requests sent: {}, failed: {}\n", total.requestsSent, total.requestsFailed);
   return out;

@@ -101,6 +101,10 @@ TEST_F(HeadlessDaysTest, ASevenDayStreakSurvivesTheDailyResets) {
     EXPECT_EQ(d.summary.progression.checkInsReported, 1) << "day " << d.day;
     EXPECT_EQ(d.summary.progression.signInDays, d.day) << "day " << d.day;
   }
+  const std::string totals = FormatTotals(days);
+  EXPECT_NE(totals.find("total sign-in streak: 7\n"), std::string::npos) << totals;
+  EXPECT_NE(totals.find("total sign-in check-ins reported: 7\n"), std::string::npos) << totals;
+  EXPECT_NE(totals.find("total guide step reached: 7 on day 1\n"), std::string::npos) << totals;
 }
 
 }  // namespace
