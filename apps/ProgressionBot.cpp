@@ -23,14 +23,14 @@ void ProgressionBot::Tick() {
 }
 
 bool ProgressionBot::SignIn() {
-  // The current tier's payment once the streak reaches it, for a player bound to WeChat.
+  // The current tier's payment once the streak reaches it; a player not bound to WeChat yet
+  // is asked to log in by the dialog's first confirmation and confirms again.
   auto* sign = SignInContral::Instance();
-  const auto& openid = DataManager::Instance()->UserInfo().openid;
   const bool due = sign->SignInDays >= sign->GetNowSignDay() && sign->CompleteDay < sign->GetNowSignDay();
   engine::Node* dialog = mEngine.scene().FindNode("DialogSignIn");
   const bool open = dialog && dialog->ActiveInHierarchy();
   if (!open) {
-    if (!due || !openid || openid->empty() || mSignTries >= kSignTries) return false;
+    if (!due || mSignTries >= kSignTries) return false;
     ++mSignTries;
     if (engine::Node* button = mEngine.scene().FindNode("Btn_SIgn")) Click(*button);
     return true;
@@ -38,7 +38,11 @@ bool ProgressionBot::SignIn() {
   if (TapDialogButton("DialogSignIn", "Btn_Happyfurl")) return true;
   if (due && mSignTries <= kSignTries) {
     // The current tier is the first row.
-    if (engine::Node* content = dialog->Find("Bg/Content")) {
+    engine::Node* content = nullptr;
+    dialog->Walk([&](engine::Node& n) {
+      if (!content && n.name() == "Content") content = &n;
+    });
+    if (content) {
       for (size_t i = 0; i < content->ChildCount(); ++i) {
         engine::Node* row = content->Child(i);
         if (!row->ActiveInHierarchy()) continue;

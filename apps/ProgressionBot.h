@@ -6,7 +6,7 @@
 // Players who play (not the idle one) also take every task reward that is due: the guide
 // task through its widget, daily tasks and achievements; the video task only when they
 // watch videos. They take each street level's reward from the congratulation, and pay the
-// check-in tier that is due when their account is bound to WeChat.
+// check-in tier that is due (binding WeChat first when the dialog asks for it).
 
 #include <cstdint>
 

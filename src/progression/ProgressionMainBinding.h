@@ -1,9 +1,7 @@
 #pragma once
 // The main panel's view of progression: its novice-guide steps (solicit, tasks, cash) drawn
-// by NoviceControl, and the check-in streak of SignInContral. The avatar waits for the WeChat
-// login and stays listed.
+// by NoviceControl, and the check-in streak of SignInContral.
 
-#include "framework/StandIns.h"
 #include "screens/IMainProgression.h"
 
 class ProgressionMainBinding : public IMainProgression {
@@ -18,7 +16,4 @@ class ProgressionMainBinding : public IMainProgression {
   void InitSign() override;
   void InitTimeSign() override;
   void CheckEveryDayTask() override;
-
- private:
-  StandIn avatar{"IMainProgression.LoadAvatar", "WeChat login", "the avatar picture is not loaded"};
 };

@@ -107,4 +107,29 @@ TEST_F(HeadlessDaysTest, ASevenDayStreakSurvivesTheDailyResets) {
   EXPECT_NE(totals.find("total guide step reached: 7 on day 1\n"), std::string::npos) << totals;
 }
 
+// Five days of check-ins reach the first tier; the player's tap on it binds WeChat (the desktop
+// host's development login) and the next pays 0.8 yuan through the server's check-in
+// withdrawal, once.
+TEST_F(HeadlessDaysTest, TheFiveDayTierIsPaidOnceToTheBoundWeChat) {
+  HeadlessOptions session;
+  session.minutes = 1.5;
+  bool usedToday = false;
+  session.afterStep = [&usedToday](engine::Engine&) {
+    PanelBase* shown = PanelMgr::Instance()->current();
+    if (usedToday || !shown || shown->type() != PanelName::PanelMain) return;
+    usedToday = true;
+    for (int use = 0; use < 5; ++use) MainPanelHooks::Instance()->Progression().CheckEveryDayTask();
+  };
+  HeadlessCalendar calendar;
+  calendar.days = 6;
+  calendar.start = base::DateTime(2027, 3, 1, 20, 0, 0);
+  const auto days = RunHeadlessDays(game, session, calendar, [&usedToday](const HeadlessDay&) { usedToday = false; });
+  ASSERT_EQ(days.size(), 6u);
+  for (int d = 0; d < 4; ++d) EXPECT_EQ(days[static_cast<size_t>(d)].summary.progression.signTiersPaid, 0) << d + 1;
+  // The streak reaches 5 on day 5; the tier is paid that day and not again on day 6.
+  EXPECT_EQ(days[4].summary.progression.signInDays, 5);
+  EXPECT_EQ(days[4].summary.progression.signTiersPaid + days[5].summary.progression.signTiersPaid, 1);
+  EXPECT_EQ(days[5].summary.progression.signLastTier, 5);
+}
+
 }  // namespace
