@@ -59,6 +59,9 @@ enum class ApiError : std::int32_t {
   StreetLevelNotReached = 4011,
   ActiveDaysNotReached = 4012,
   WithdrawOrder = 4013,  // an earlier tier is still available
+  // Advert-gated rewards.
+  AdViewPending = 4101,  // the view's callback has not arrived: retry shortly
+  AdViewInvalid = 4102,  // the view is used up or not this player's
   // The server itself.
   Internal = 9001,
 };
@@ -114,6 +117,8 @@ inline constexpr std::array kApiErrors{
     ApiErrorInfo{ApiError::StreetLevelNotReached, "street_level_not_reached"},
     ApiErrorInfo{ApiError::ActiveDaysNotReached, "active_days_not_reached"},
     ApiErrorInfo{ApiError::WithdrawOrder, "withdraw_order"},
+    ApiErrorInfo{ApiError::AdViewPending, "ad_view_pending"},
+    ApiErrorInfo{ApiError::AdViewInvalid, "ad_view_invalid"},
     ApiErrorInfo{ApiError::Internal, "internal_error"},
 };
 

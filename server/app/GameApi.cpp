@@ -65,6 +65,7 @@ GameApi::GameApi(const ServerConfig& config, Storage& storage, WeChatVerifier& w
       configs_(ctx_),
       money_(ctx_, auth_, configs_),
       activity_(ctx_, auth_),
+      adRewards_(config.ad_rewards, storage, clock),
       metrics_(metrics),
       network_lane_(config.database.starts_with("sqlite:")),
       store_pool_(static_cast<std::size_t>(BlockingThreads(config))),
@@ -124,6 +125,7 @@ void GameApi::WaitForWrites() {
 }
 
 HttpResponse GameApi::Handle(const HttpRequest& request) {
+  if (adRewards_.Matches(request)) return adRewards_.Handle(request);
   const auto started = std::chrono::steady_clock::now();
   return Finish(request, Serve(request, false), started);
 }
@@ -147,6 +149,19 @@ void GameApi::EndCall() {
 }
 
 void GameApi::HandleAsync(const HttpRequest& request, boost::asio::any_io_executor executor, Respond respond) {
+  if (adRewards_.Matches(request)) {
+    // The callback writes to the store: it runs on the store's lane, its answer goes back to
+    // the connection's thread.
+    BeginCall();
+    boost::asio::post(store_pool_, [this, &request, executor, respond = std::move(respond)]() mutable {
+      HttpResponse response = adRewards_.Handle(request);
+      boost::asio::post(executor, [respond = std::move(respond), response = std::move(response)]() mutable {
+        respond(std::move(response));
+      });
+      EndCall();
+    });
+    return;
+  }
   const auto started = std::chrono::steady_clock::now();
   const Route* route = FindRoute(request);
   const CallLane lane = route ? route->lane : CallLane::Network;  // a refusal without a route waits on nothing

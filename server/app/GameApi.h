@@ -16,6 +16,7 @@
 #include <boost/asio/thread_pool.hpp>
 
 #include "app/AccountService.h"
+#include "app/AdRewardCallback.h"
 #include "app/ActivityService.h"
 #include "app/Clock.h"
 #include "app/ConfigService.h"
@@ -109,6 +110,7 @@ class GameApi final : public HttpHandler {
   ConfigService configs_;
   MoneyService money_;
   ActivityService activity_;
+  AdRewardCallback adRewards_;  // the ad network's signed callback, outside the enciphered API
   std::map<std::string, Route, std::less<>> routes_;
   std::map<std::int32_t, wire::AesCbcUtil> ciphers_;
   Metrics* metrics_;

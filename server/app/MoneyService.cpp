@@ -76,9 +76,16 @@ wire::BaseModel MoneyService::ServerReward(ApiCall& call, const wire::ServerRewa
   claim.day = call.day;
   claim.max_per_day = rule->second.daily_count;
   claim.now = call.now;
+  if (ctx_.config.ad_rewards.gated_rewards.contains(request.red_envelope_id)) {
+    // Paid only for a rewarded view the ad network reported for this player.
+    if (!Filled(request.uniq_id, kMaxIdText)) return Refuse(ApiError::AdViewInvalid);
+    claim.ad_view_id = *request.uniq_id;
+  }
   ClaimResult result = ctx_.storage.ClaimReward(claim);
   const ClaimStatus outcome = result.status == ClaimStatus::replayed ? result.first_status : result.status;
   if (outcome == ClaimStatus::no_account) return Refuse(ApiError::NoAccount);
+  if (outcome == ClaimStatus::ad_pending) return Refuse(ApiError::AdViewPending);
+  if (outcome == ClaimStatus::ad_invalid) return Refuse(ApiError::AdViewInvalid);
   if (outcome == ClaimStatus::granted) {
     answer.isValid = true;
     answer.money = MoneyUnits::ToDecimal(result.granted_units);
@@ -95,13 +102,42 @@ wire::BaseModel MoneyService::CheckAd(ApiCall& call, const wire::CheckAdRequest&
   if (!Filled(request.uniq_id, kMaxIdText)) return Refuse(ApiError::MissingField);
   if (request.rv_value < base::Decimal::Zero()) return Refuse(ApiError::BadAmount);
   if (request.is_money != 0 && request.is_money != 1) return Refuse(ApiError::BadField);
-  // An impression can only be trusted through the ad network's own server callback, which
-  // this server does not receive: the report is accepted, nothing is granted, and the
-  // answer carries the true balance for the game to show.
   wire::CheckAdInfo answer;
-  answer.isValid = true;
   answer.money = MoneyUnits::ToDecimal(0);
-  answer.user_info = AccountView::Of(*caller, call.day, false, call.bearer);
+  const std::int64_t rewardId = ctx_.config.ad_rewards.check_reward_id;
+  auto rule = ctx_.config.rewards.find(rewardId);
+  if (rewardId == 0 || rule == ctx_.config.rewards.end()) {
+    // No reward is set for checked views: the report is accepted and grants nothing.
+    answer.isValid = true;
+    answer.user_info = AccountView::Of(*caller, call.day, false, call.bearer);
+    return Reply(answer);
+  }
+  if (!ctx_.limiter.Allow(ctx_.config.reward_limit, "reward", caller->id, caller->device_id, call.now)) {
+    return Refuse(ApiError::RateLimited);
+  }
+  // The view pays once: its id is the claim's idempotency key and the impression the ad
+  // network reported for this player is used up in the same transaction as the credit.
+  ClaimRequest claim;
+  claim.user_id = caller->id;
+  claim.idempotency_key = "adcheck:" + *request.uniq_id;
+  claim.reward_id = rewardId;
+  claim.type = "ad_check";
+  claim.units = rule->second.max_units;
+  claim.day = call.day;
+  claim.max_per_day = rule->second.daily_count;
+  claim.now = call.now;
+  claim.ad_view_id = *request.uniq_id;
+  ClaimResult result = ctx_.storage.ClaimReward(claim);
+  const ClaimStatus outcome = result.status == ClaimStatus::replayed ? result.first_status : result.status;
+  if (outcome == ClaimStatus::no_account) return Refuse(ApiError::NoAccount);
+  if (outcome == ClaimStatus::ad_pending) return Refuse(ApiError::AdViewPending);
+  answer.isValid = outcome == ClaimStatus::granted;
+  if (answer.isValid) {
+    answer.money = MoneyUnits::ToDecimal(result.granted_units);
+    answer.red_envelope_val = static_cast<std::int32_t>(result.granted_units);
+  }
+  auto after = ctx_.storage.GetAccount(caller->id);
+  answer.user_info = AccountView::Of(after.value_or(*caller), call.day, false, call.bearer);
   return Reply(answer);
 }
 

@@ -164,6 +164,11 @@ ServerConfig ServerConfig::Parse(const std::string& text) {
     if (!payload.is_object()) throw ConfigError("payload \"" + key + "\" must be a JSON object");
     config.default_payloads[key] = base::JsonDump(payload);
   }
+  config.ad_rewards = AdRewardSettings::Read(root);
+  const std::int64_t checkReward = config.ad_rewards.check_reward_id;
+  if (checkReward != 0 && !config.rewards.contains(checkReward)) {
+    throw ConfigError("ad_rewards.check_reward_id is not in the catalogue");
+  }
   return config;
 }
 

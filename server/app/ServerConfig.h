@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/AdRewardSettings.h"
+
 namespace server {
 
 class ConfigError : public std::runtime_error {
@@ -90,6 +92,7 @@ struct ServerConfig {
   RateLimit reward_limit;
   RateLimit withdraw_limit;
   std::map<std::string, std::string> default_payloads;  // "config", "withdraw" -> JSON text
+  AdRewardSettings ad_rewards;
 
   const AppSettings* FindApp(std::int32_t app_id) const;
 

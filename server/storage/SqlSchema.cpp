@@ -57,6 +57,12 @@ std::vector<std::string> SchemaStatements(std::string_view id_column) {
         "CREATE TABLE IF NOT EXISTS config_payloads (config_key TEXT PRIMARY KEY, payload TEXT NOT NULL)",
         "CREATE TABLE IF NOT EXISTS rate_limits (bucket TEXT NOT NULL, window_start BIGINT NOT NULL, "
         "hits BIGINT NOT NULL, PRIMARY KEY (bucket, window_start))",
+        // Added after the first release: created on open of an older database.
+        "CREATE TABLE IF NOT EXISTS ad_impressions (imp_id TEXT PRIMARY KEY, "
+        "user_id BIGINT NOT NULL REFERENCES accounts(id), location TEXT NOT NULL, "
+        "revenue_micros BIGINT NOT NULL, custom_data TEXT NOT NULL, view_id TEXT NOT NULL, "
+        "received_at BIGINT NOT NULL, used_at BIGINT NOT NULL DEFAULT 0, used_by TEXT NOT NULL DEFAULT '')",
+        "CREATE INDEX IF NOT EXISTS ad_impressions_view ON ad_impressions (view_id, user_id)",
     };
 }
 

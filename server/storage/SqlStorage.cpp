@@ -1,5 +1,7 @@
 #include "SqlStorage.h"
 
+#include "SqlAdViews.h"
+
 #include <fmt/format.h>
 
 namespace server {
@@ -336,7 +338,8 @@ ClaimResult SqlStorage::ClaimReward(const ClaimRequest& request) {
         auto account = SelectAccount(tx, request.user_id, true);
         if (!account) return ClaimResult{ClaimStatus::no_account, ClaimStatus::no_account, 0, 0};
         if (auto stored = FindAnswer(tx, request.user_id, "claim", request.idempotency_key)) {
-            auto first = StatusFromText(stored->status, {ClaimStatus::granted, ClaimStatus::daily_limit});
+            auto first = StatusFromText(stored->status,
+                                        {ClaimStatus::granted, ClaimStatus::daily_limit, ClaimStatus::ad_invalid});
             return ClaimResult{ClaimStatus::replayed, first, stored->granted_units, stored->balance_units};
         }
         const std::string reference = std::to_string(request.reward_id);
@@ -348,6 +351,17 @@ ClaimResult SqlStorage::ClaimReward(const ClaimRequest& request) {
                                   {request.user_id, reference, request.day});
             if (count.at(0).Int(0) >= *request.max_per_day) {
                 result = ClaimResult{ClaimStatus::daily_limit, ClaimStatus::daily_limit, 0, account->money_units};
+            }
+        }
+        if (result.status == ClaimStatus::granted && request.ad_view_id) {
+            switch (UseAdView(tx, request.user_id, *request.ad_view_id, request.idempotency_key, request.now)) {
+            case AdViewUse::used: break;
+            // Not stored as the first answer: the view's callback may still arrive.
+            case AdViewUse::pending: return ClaimResult{ClaimStatus::ad_pending, ClaimStatus::ad_pending, 0,
+                                                        account->money_units};
+            case AdViewUse::invalid:
+                result = ClaimResult{ClaimStatus::ad_invalid, ClaimStatus::ad_invalid, 0, account->money_units};
+                break;
             }
         }
         if (result.status == ClaimStatus::granted) {

@@ -46,6 +46,9 @@ public:
     TransitionResult RejectWithdrawal(int64_t id, int64_t now) override;
     std::vector<LedgerEntry> Ledger(int64_t user_id) override;
 
+    AdImpressionStatus RecordAdImpression(const AdImpression& impression) override;
+    std::vector<AdImpression> ListAdImpressions(int64_t user_id) override;
+
     CheckIn RecordCheckIn(int64_t user_id, int64_t day, int64_t now) override;
     CheckIn GetCheckIn(int64_t user_id, int64_t day) override;
 

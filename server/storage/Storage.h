@@ -103,6 +103,12 @@ public:
     // The account's balance movements, oldest first.
     virtual std::vector<LedgerEntry> Ledger(int64_t user_id) = 0;
 
+    // --- Rewarded views reported by the ad network ---
+    // Stores the impression once: a second report of the same impression id changes nothing.
+    virtual AdImpressionStatus RecordAdImpression(const AdImpression& impression) = 0;
+    // The account's impressions, oldest first.
+    virtual std::vector<AdImpression> ListAdImpressions(int64_t user_id) = 0;
+
     // --- Check-in streak (day numbers are consecutive server days) ---
     // Records a check-in on `day`: the streak grows by one after yesterday, stays on a repeat
     // of the same day, and restarts at 1 otherwise.

@@ -8,6 +8,17 @@ const char* ToString(ClaimStatus status) {
     case ClaimStatus::daily_limit: return "daily_limit";
     case ClaimStatus::replayed: return "replayed";
     case ClaimStatus::no_account: return "no_account";
+    case ClaimStatus::ad_pending: return "ad_pending";
+    case ClaimStatus::ad_invalid: return "ad_invalid";
+    }
+    return "unknown";
+}
+
+const char* ToString(AdImpressionStatus status) {
+    switch (status) {
+    case AdImpressionStatus::stored: return "stored";
+    case AdImpressionStatus::duplicate: return "duplicate";
+    case AdImpressionStatus::no_account: return "no_account";
     }
     return "unknown";
 }

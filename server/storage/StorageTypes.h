@@ -104,9 +104,14 @@ struct ClaimRequest {
     int64_t day = 0;                      // server day number the claim counts on
     std::optional<int64_t> max_per_day;   // claims of this reward id allowed per day; none = no cap
     int64_t now = 0;
+    // An advert-gated reward: the rewarded view (the view id of a stored impression of this
+    // user) that pays for it; the claim uses the view up in its own transaction.
+    std::optional<std::string> ad_view_id;
 };
 
-enum class ClaimStatus { granted, daily_limit, replayed, no_account };
+// ad_pending: no impression of the view has arrived yet (nothing is stored, a retry may be
+// granted); ad_invalid: the view is used up or is not this user's.
+enum class ClaimStatus { granted, daily_limit, replayed, no_account, ad_pending, ad_invalid };
 
 struct ClaimResult {
     ClaimStatus status = ClaimStatus::granted;
@@ -114,6 +119,23 @@ struct ClaimResult {
     int64_t granted_units = 0;
     int64_t balance_units = 0;
 };
+
+// One rewarded view the ad network reported through its signed callback.
+struct AdImpression {
+    std::string imp_id;       // the network's impression id, unique
+    int64_t user_id = 0;
+    std::string location;     // reward location name
+    int64_t revenue_micros = 0;  // publisher revenue, 1/1000000 yuan
+    std::string custom_data;  // of the load: "{appId}_{viewId}"
+    std::string view_id;      // the part of custom_data after the first "_" (all of it without one)
+    int64_t received_at = 0;
+    int64_t used_at = 0;      // 0 while no claim used it
+    std::string used_by;      // the claim's idempotency key
+
+    bool operator==(const AdImpression&) const = default;
+};
+
+enum class AdImpressionStatus { stored, duplicate, no_account };
 
 enum class WithdrawalState : int { pending = 1, paid = 2, rejected = 3 };
 
@@ -185,6 +207,7 @@ struct CheckIn {
 };
 
 const char* ToString(ClaimStatus status);
+const char* ToString(AdImpressionStatus status);
 const char* ToString(WithdrawalStatus status);
 const char* ToString(WithdrawalState state);
 const char* ToString(TransitionStatus status);

@@ -208,3 +208,51 @@ TEST_F(CommHttpManagerTest, ServerDateFallsBackToTheDeviceClock) {
 
 }  // namespace
 }  // namespace clienttest
+
+namespace clienttest {
+namespace {
+
+// The server refuses a claim whose rewarded view it has not heard of yet; the client sends
+// the same request again after each delay of game time, and only the last answer is the
+// caller's.
+TEST_F(CommHttpManagerTest, AClaimOfAViewNotReportedYetIsRetriedWithTheSameRequest) {
+  const std::string pending = Envelope(R"({"code":4101,"message":"ad_view_pending","data":null})");
+  auto* api = CommHttpManager::Instance();
+  api->uuId = "view-1";
+  std::vector<std::pair<bool, std::string>> answers;
+  api->GetServerReward("4", 204, [&](bool ok, const std::string& m, std::optional<wire::ServerRewardInfo>) {
+    answers.emplace_back(ok, m);
+  }, base::Decimal(1));
+  ASSERT_EQ(transport->sent.size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(Plain(transport->sent[0].request.body))["uniq_id"], "view-1");
+  transport->Answer(0, pending);
+  EXPECT_TRUE(answers.empty());
+  engine->RunFor(CommHttpManager::kViewRetryDelays[0] + 0.05);
+  ASSERT_EQ(transport->sent.size(), 2u);
+  EXPECT_EQ(transport->sent[1].request.body, transport->sent[0].request.body);
+  EXPECT_EQ(Header(1, "X-Request-Id"), Header(0, "X-Request-Id"));
+  transport->Answer(1, Ok(R"({"isValid":true,"money":0.05,"red_envelope_val":500,"user_info":{"ID":77,"money":0.05}})"));
+  EXPECT_EQ(answers, (std::vector<std::pair<bool, std::string>>{{true, "success"}}));
+}
+
+TEST_F(CommHttpManagerTest, AViewStillNotReportedAfterTheLastRetryReachesTheCaller) {
+  const std::string pending = Envelope(R"({"code":4101,"message":"ad_view_pending","data":null})");
+  auto* api = CommHttpManager::Instance();
+  api->uuId = "view-2";
+  std::vector<std::string> messages;
+  api->checkAd([&](bool, const std::string& m, std::optional<wire::CheckAdInfo>) { messages.push_back(m); }, 1);
+  for (size_t attempt = 0; attempt <= CommHttpManager::kViewRetryDelays.size(); ++attempt) {
+    ASSERT_EQ(transport->sent.size(), attempt + 1);
+    transport->Answer(attempt, pending);
+    if (attempt < CommHttpManager::kViewRetryDelays.size()) {
+      EXPECT_TRUE(messages.empty());
+      engine->RunFor(CommHttpManager::kViewRetryDelays[attempt] + 0.05);
+    }
+  }
+  EXPECT_EQ(messages, (std::vector<std::string>{"ad_view_pending"}));
+  engine->RunFor(10);
+  EXPECT_EQ(transport->sent.size(), CommHttpManager::kViewRetryDelays.size() + 1);
+}
+
+}  // namespace
+}  // namespace clienttest

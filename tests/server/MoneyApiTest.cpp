@@ -67,15 +67,10 @@ class MoneyApi : public ServerFixture {
     ASSERT_EQ(client_->Post(ApiPath::kLogin, bind, As(player_)).code, 0);
   }
 
+  // The balance the server holds, as a new login of the device reads it.
   std::string Balance() {
-    wire::CheckAdRequest report;
-    report.user_id = player_.id;
-    report.app_id = AppId();
-    report.uniq_id = "imp-" + Unique();
-    report.rv_value = Yuan("0.0123");
-    report.is_money = 1;
-    auto info = Data<wire::CheckAdInfo>(client_->Post(ApiPath::kCheckAd, report, As(player_)));
-    return info.user_info ? info.user_info->money.ToString() : "";
+    auto account = Data<wire::CommLoginResponse>(client_->Post(ApiPath::kLogin, LoginRequest(player_.device)));
+    return account.money.ToString();
   }
 
   wire::UserActivityData CheckIn() {
@@ -144,17 +139,15 @@ TEST_F(MoneyApi, MalformedClaimsAreRefusedAndChangeNothing) {
   EXPECT_EQ(Balance(), "0.00");
 }
 
-TEST_F(MoneyApi, AdvertReportsAreAcceptedWithoutGrantingMoney) {
+TEST_F(MoneyApi, AnAdvertReportGrantsNothingWithoutAViewTheNetworkReported) {
   wire::CheckAdRequest report;
   report.user_id = player_.id;
   report.app_id = AppId();
   report.uniq_id = "imp-1";
   report.rv_value = Yuan("35.5");
   report.is_money = 1;
-  auto info = Data<wire::CheckAdInfo>(client_->Post(ApiPath::kCheckAd, report, As(player_)));
-  EXPECT_TRUE(info.isValid);
-  EXPECT_EQ(info.red_envelope_val, 0);
-  EXPECT_EQ(info.user_info->money.ToString(), "0.00");
+  EXPECT_EQ(client_->Post(ApiPath::kCheckAd, report, As(player_)).message, MessageOf(ApiError::AdViewPending));
+  EXPECT_EQ(Balance(), "0.00");
   report.rv_value = Yuan("-1");
   EXPECT_EQ(client_->Post(ApiPath::kCheckAd, report, As(player_)).message, MessageOf(ApiError::BadAmount));
   report.rv_value = Yuan("1");

@@ -315,8 +315,31 @@ void CommHttpManager::checkAd(Callback<wire::CheckAdInfo> callback, int32_t isMo
   request.is_money = isMoney;
   LogUtils::Log("GetserverReward uuid", uuId);
   LogUtils::Log("GetserverReward lastEcpm", lastEcpm.ToString());
-  Http().POST<wire::CheckAdInfo>(ApiPath::kCheckAd, wire::ToText(request), std::move(callback), true, true,
-                                 Authorized());
+  SendCheckAd(wire::ToText(request), std::move(callback), 0);
+}
+
+bool CommHttpManager::RetryView(bool success, const std::string& message, size_t attempt,
+                                std::function<void()> again) {
+  if (success || message != kViewPending || attempt >= kViewRetryDelays.size()) return false;
+  LogUtils::Log("CommHttpManager", fmt::format("rewarded view not reported yet, retry {0}", attempt + 1));
+  // Game time, so a headless run waits as a player would; the answer of the last attempt
+  // reaches the caller.
+  engine::Engine::Current().timers().Timer(kViewRetryDelays[attempt], std::move(again));
+  return true;
+}
+
+void CommHttpManager::SendCheckAd(std::string body, Callback<wire::CheckAdInfo> callback, size_t attempt) {
+  Http().POST<wire::CheckAdInfo>(
+      ApiPath::kCheckAd, body,
+      [body, callback = std::move(callback), attempt](bool success, const std::string& message,
+                                                      std::optional<wire::CheckAdInfo> data) mutable {
+        if (RetryView(success, message, attempt, [body, callback, attempt]() mutable {
+              Instance()->SendCheckAd(std::move(body), std::move(callback), attempt + 1);
+            }))
+          return;
+        if (callback) callback(success, message, std::move(data));
+      },
+      true, true, Authorized());
 }
 
 void CommHttpManager::GetServerReward(std::string_view type, int32_t id, Callback<wire::ServerRewardInfo> callback,
@@ -328,12 +351,24 @@ void CommHttpManager::GetServerReward(std::string_view type, int32_t id, Callbac
   request.money = money;
   request.app_ver = getVersionCode();
   request.t = TimeUtils::GetNowUnixTime();
+  // The last rewarded view: what an advert-gated reward is paid for (others ignore it).
+  if (!uuId.empty()) request.uniq_id = uuId;
   LogUtils::Log("GetServerReward money", money.ToString());
   LogUtils::Log("GetServerReward time", request.t);
+  SendServerReward(wire::ToText(request), std::move(callback), requestId ? std::move(*requestId) : RequestId::New(), 0);
+}
+
+void CommHttpManager::SendServerReward(std::string body, Callback<wire::ServerRewardInfo> callback,
+                                       std::string requestId, size_t attempt) {
   Http().POST<wire::ServerRewardInfo>(
-      ApiPath::kServerReward, wire::ToText(request),
-      [callback = std::move(callback)](bool success, const std::string& message,
-                                       std::optional<wire::ServerRewardInfo> data) {
+      ApiPath::kServerReward, body,
+      [body, requestId, callback = std::move(callback), attempt](bool success, const std::string& message,
+                                                                 std::optional<wire::ServerRewardInfo> data) mutable {
+        // A retry is the same request (same idempotency key): a pending view stores no answer.
+        if (RetryView(success, message, attempt, [body, callback, requestId, attempt]() mutable {
+              Instance()->SendServerReward(std::move(body), std::move(callback), std::move(requestId), attempt + 1);
+            }))
+          return;
         if (success && data && data->isValid) {
           try {
             data->red_envelope_val = static_cast<int32_t>((data->money * base::Decimal(10000)).ToInt64());
@@ -346,7 +381,7 @@ void CommHttpManager::GetServerReward(std::string_view type, int32_t id, Callbac
         }
         if (callback) callback(success, message, std::move(data));
       },
-      true, true, Authorized(requestId ? std::move(requestId) : RequestId::New()));
+      true, true, Authorized(requestId));
 }
 
 std::string CommHttpManager::ConfigUrl(std::string_view configKey) const {

@@ -5,6 +5,7 @@
 // claims and withdrawals carry an idempotency key (a fresh one per operation unless the
 // caller retries an operation with its key). Main thread only.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -67,7 +68,13 @@ class CommHttpManager : public Common::Singleton<CommHttpManager>, public IServe
   // "1.0.3" -> 103; anything that is not digits and dots gives 0.
   static int32_t VersionCodeOf(std::string_view versionName);
 
-  // The rewarded-advert impression last granted (written by the advert layer).
+  // The server's refusal of a claim whose rewarded view the ad network has not reported yet;
+  // such a claim is sent again after each of these delays (seconds of game time).
+  static constexpr const char* kViewPending = "ad_view_pending";
+  static constexpr std::array<double, 3> kViewRetryDelays{0.5, 1.0, 2.0};
+
+  // The rewarded view last granted (written by the advert layer): the view id that
+  // checkAd and advert-gated reward claims name, and the view's revenue.
   std::string uuId;
   base::Decimal lastEcpm{};
   base::Decimal testEcpm{};
@@ -80,6 +87,10 @@ class CommHttpManager : public Common::Singleton<CommHttpManager>, public IServe
 
  private:
   RequestOptions Authorized(std::optional<std::string> requestId = std::nullopt) const;
+  void SendCheckAd(std::string body, Callback<wire::CheckAdInfo> callback, size_t attempt);
+  void SendServerReward(std::string body, Callback<wire::ServerRewardInfo> callback, std::string requestId,
+                        size_t attempt);
+  static bool RetryView(bool success, const std::string& message, size_t attempt, std::function<void()> again);
   // Keeps a new login answer; an answer without a token keeps the session's token.
   static void StoreUserInfo(const wire::CommLoginResponse& info);
   template <class Request>

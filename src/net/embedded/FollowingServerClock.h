@@ -22,6 +22,7 @@ class FollowingServerClock final : public server::Clock {
   std::int64_t Now() const override;
   // The same instant in Unix milliseconds.
   std::int64_t Millis() const { return mNowMillis.load(std::memory_order_relaxed); }
+  std::int64_t NowMillis() const override { return Millis(); }
   // Takes the game clock's local date-time as an instant (the process time zone converts it).
   void Follow(const engine::Clock& clock);
 

@@ -21,6 +21,8 @@ struct ServerRewardRequest {
   std::int32_t red_envelope_id = 0;
   base::Decimal money{};
   std::int32_t app_ver = 0;
+  // The rewarded view that pays for an advert-gated reward (the load's view id); none for others.
+  std::optional<std::string> uniq_id{};
 
   template <class Self, class Visitor>
   static void Map(Self& self, Visitor& visit) {
@@ -31,6 +33,7 @@ struct ServerRewardRequest {
     visit("red_envelope_id", self.red_envelope_id);
     visit("money", self.money);
     visit("app_ver", self.app_ver);
+    visit("uniq_id", self.uniq_id);
   }
 
   bool operator==(const ServerRewardRequest&) const = default;

@@ -1,0 +1,50 @@
+#pragma once
+// Delivers signed reward callbacks to the game server from a thread of its own, as an ad
+// network does: each is sent until the server answers 200, with the wait doubling after a
+// failure, up to the configured number of attempts. Stop() ends the thread; what was not
+// delivered by then is counted as failed.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace adnet {
+
+class RewardCallbackSender {
+ public:
+  RewardCallbackSender(std::string url, int attempts, std::int64_t retryMillis, std::int64_t timeoutMillis);
+  ~RewardCallbackSender();
+  RewardCallbackSender(const RewardCallbackSender&) = delete;
+  RewardCallbackSender& operator=(const RewardCallbackSender&) = delete;
+
+  void Start();
+  void Stop();
+  // Queues one callback; `query` is already signed.
+  void Send(std::string query);
+
+  std::int64_t delivered() const { return delivered_.load(); }
+  std::int64_t failed() const { return failed_.load(); }
+  std::int64_t pending() const;
+
+ private:
+  void Run();
+  bool Deliver(const std::string& query);
+
+  std::string url_;
+  int attempts_;
+  std::int64_t retryMillis_;
+  std::int64_t timeoutMillis_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::string> queue_;
+  bool stopping_ = false;
+  bool sending_ = false;
+  std::thread thread_;
+  std::atomic<std::int64_t> delivered_{0}, failed_{0};
+};
+
+}  // namespace adnet
