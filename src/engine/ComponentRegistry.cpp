@@ -6,6 +6,8 @@
 #include "engine/AudioSource.h"
 #include "engine/MaskHole.h"
 #include "engine/NavAgent.h"
+#include "engine/RecyclingListView.h"
+#include "engine/RectMask.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/StateMachine.h"
 #include "engine/TapArea.h"
@@ -44,6 +46,8 @@ Registry& Instance() {
     Add<SkeletonAnimation>(r->factories);
     Add<TapArea>(r->factories);
     Add<AudioSource>(r->factories);
+    Add<RectMask>(r->factories);
+    Add<RecyclingListView>(r->factories);
     return r;
   }();
   return *registry;

@@ -13,6 +13,7 @@ struct PointerEventData {
   int clickCount = 1;  // 2 for the second click of a double click, and so on
   base::Vec2 position;  // canvas coordinates
   base::Vec2 delta;     // drags
+  base::Vec2 scrollDelta;  // wheel notches: y > 0 turned away from the user (scroll up)
 };
 
 class IPointerHandler {
@@ -26,6 +27,11 @@ class IPointerHandler {
   virtual void OnBeginDrag(const PointerEventData&) {}
   virtual void OnDrag(const PointerEventData&) {}
   virtual void OnEndDrag(const PointerEventData&) {}
+  virtual void OnScroll(const PointerEventData&) {}
+  // A handler that takes drags and wheel turns from everything inside its node (a scroll
+  // view): a drag that starts on a button inside goes to it, and the button's press ends
+  // without a click. Other handlers only get the drags of a press on their own node.
+  virtual bool TakesDrags() const { return false; }
 };
 
 }  // namespace engine

@@ -46,6 +46,33 @@ std::optional<std::pair<float, float>> Sprite::ReadSvgSize(std::string_view text
   return std::make_pair(*w, *h);
 }
 
+std::optional<SliceBorder> Sprite::ReadSvgBorder(std::string_view text) {
+  const size_t start = text.find("<svg");
+  if (start == std::string_view::npos) return std::nullopt;
+  const size_t end = text.find('>', start);
+  if (end == std::string_view::npos) return std::nullopt;
+  const std::string_view tag = text.substr(start, end - start);
+  constexpr std::string_view kKey = " data-border=\"";
+  const size_t at = tag.find(kKey);
+  if (at == std::string_view::npos) return std::nullopt;
+  const size_t from = at + kKey.size();
+  const size_t close = tag.find('"', from);
+  if (close == std::string_view::npos) return std::nullopt;
+  const std::string_view list = tag.substr(from, close - from);
+  float v[4] = {};
+  const char* p = list.data();
+  const char* stop = list.data() + list.size();
+  for (float& value : v) {
+    while (p < stop && *p == ' ') ++p;
+    auto [next, ec] = std::from_chars(p, stop, value);
+    if (ec != std::errc() || next == p || value < 0) return std::nullopt;
+    p = next;
+  }
+  while (p < stop && *p == ' ') ++p;
+  if (p != stop) return std::nullopt;
+  return SliceBorder{v[0], v[1], v[2], v[3]};
+}
+
 std::optional<std::pair<float, float>> Sprite::ReadPngSize(std::string_view bytes) {
   static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   if (bytes.size() < 24) return std::nullopt;
@@ -74,6 +101,7 @@ std::shared_ptr<Sprite> Sprite::Load(std::string_view resourcePath) {
   sprite->file = *file;
   sprite->width = size->first;
   sprite->height = size->second;
+  if (file->extension() == ".svg") sprite->border = ReadSvgBorder(*bytes).value_or(SliceBorder{});
   return sprite;
 }
 

@@ -41,6 +41,7 @@ void PointerInput::Post(engine::Node* node, Kind kind, const engine::PointerEven
         case Kind::BeginDrag: p->OnBeginDrag(data); break;
         case Kind::Drag: p->OnDrag(data); break;
         case Kind::EndDrag: p->OnEndDrag(data); break;
+        case Kind::Scroll: p->OnScroll(data); break;
       }
     }
   });
@@ -69,9 +70,16 @@ void PointerInput::Move(base::Vec2 pixel) {
   engine::Node* pressed = pressed_.Get();
   if (!dragging_ && Distance(data.position, pressAt_) >= kDragThreshold) {
     dragging_ = true;
-    Post(pressed, Kind::BeginDrag, data);
+    engine::Node* taker = PointerHandlers::DragTaker(pressed);
+    if (taker && taker != pressed) {
+      // A scroll view takes the drag: the press on the button inside ends without a click.
+      Post(pressed, Kind::Up, data);
+      clickable_ = false;
+    }
+    dragged_ = engine::Handle<engine::Node>(taker ? taker : pressed);
+    Post(dragged_.Get(), Kind::BeginDrag, data);
   }
-  if (dragging_) Post(pressed, Kind::Drag, data);
+  if (dragging_) Post(dragged_.Get(), Kind::Drag, data);
 }
 
 void PointerInput::Down(base::Vec2 pixel, engine::PointerButton button, uint32_t timeMs) {
@@ -92,6 +100,8 @@ void PointerInput::Down(base::Vec2 pixel, engine::PointerButton button, uint32_t
   pressed_ = engine::Handle<engine::Node>(under);
   pressAt_ = lastAt_ = data.position;
   dragging_ = false;
+  clickable_ = true;
+  dragged_.Reset();
   Post(under, Kind::Down, data);
 }
 
@@ -103,13 +113,24 @@ void PointerInput::Up(base::Vec2 pixel, engine::PointerButton button) {
   data.clickCount = clickCount_;
   data.delta = data.position - lastAt_;
   engine::Node* pressed = pressed_.Get();
-  Post(pressed, Kind::Up, data);
-  if (pressed && under == pressed) Post(pressed, Kind::Click, data);
-  if (dragging_) Post(pressed, Kind::EndDrag, data);
+  if (clickable_) {
+    Post(pressed, Kind::Up, data);
+    if (pressed && under == pressed) Post(pressed, Kind::Click, data);
+  }
+  if (dragging_) Post(dragged_.Get(), Kind::EndDrag, data);
   isPressed_ = false;
   dragging_ = false;
+  clickable_ = true;
   pressed_.Reset();
+  dragged_.Reset();
   Hover(under, data);
+}
+
+void PointerInput::Wheel(base::Vec2 pixel, base::Vec2 notches) {
+  engine::PointerEventData data;
+  engine::Node* under = Target(pixel, data.position);
+  data.scrollDelta = notches;
+  Post(PointerHandlers::DragTaker(under), Kind::Scroll, data);
 }
 
 void PointerInput::Leave() {

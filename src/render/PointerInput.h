@@ -9,6 +9,12 @@
 //            then OnDrag with the movement
 //   up    -> OnPointerUp on the pressed node, OnPointerClick when it is released over the
 //            same node, then OnEndDrag if it was dragged
+//   wheel -> OnScroll on the nearest node under the pointer (itself or an ancestor) whose
+//            handler takes drags (a scroll view)
+// A drag goes to the nearest node from the pressed one upwards whose handler takes drags
+// (a list's viewport, IPointerHandler::TakesDrags); when that is not the pressed node, the
+// pressed node gets OnPointerUp at once and no click. Without such a node the pressed node
+// is dragged.
 // A press on the same node within kDoubleClickMs and kClickSlop of the previous one counts
 // up the click count (2 for the second click of a double click). Events reach every enabled
 // pointer handler of the node, and none of a node destroyed or hidden in the meantime.
@@ -35,13 +41,15 @@ class PointerInput {
   void Move(base::Vec2 pixel);
   void Down(base::Vec2 pixel, engine::PointerButton button, uint32_t timeMs);
   void Up(base::Vec2 pixel, engine::PointerButton button);
+  // Wheel notches at an output pixel (y > 0: turned away from the user).
+  void Wheel(base::Vec2 pixel, base::Vec2 notches);
   // The pointer left the window, or a finger was lifted: nothing is under it any more.
   void Leave();
 
   engine::Engine& engine() const { return engine_; }
 
  private:
-  enum class Kind { Down, Up, Click, Enter, Exit, BeginDrag, Drag, EndDrag };
+  enum class Kind { Down, Up, Click, Enter, Exit, BeginDrag, Drag, EndDrag, Scroll };
   void Post(engine::Node* node, Kind kind, const engine::PointerEventData& data);
   engine::Node* Target(base::Vec2 pixel, base::Vec2& canvasPointer);
   void Hover(engine::Node* node, const engine::PointerEventData& data);
@@ -54,6 +62,8 @@ class PointerInput {
   engine::PointerButton pressButton_ = engine::PointerButton::Left;
   base::Vec2 pressAt_, lastAt_;
   bool dragging_ = false;
+  engine::Handle<engine::Node> dragged_;  // the node that receives the drag events
+  bool clickable_ = true;                 // false once a scroll view took the press's drag
   int clickCount_ = 0;
   engine::Handle<engine::Node> lastClick_;
   uint32_t lastClickMs_ = 0;

@@ -139,8 +139,64 @@ void Renderer::DrawStreetOverlay(const WorldItem& item) {
 }
 
 void Renderer::DrawUi() {
-  for (const UiItem& item : ui_.items())
-    if (item.alpha > 0) DrawItem(item);
+  const SDL_Rect canvas{viewport_.pixelX(), viewport_.pixelY(), viewport_.pixelWidth(), viewport_.pixelHeight()};
+  bool clipping = false;
+  for (const UiItem& item : ui_.items()) {
+    if (item.alpha <= 0) continue;
+    if (item.clipped) {
+      // The mask's rectangle in whole output pixels, inside the canvas area.
+      const base::Vec2 a = viewport_.CanvasToPixel({item.clipMin.x, item.clipMax.y});
+      const base::Vec2 b = viewport_.CanvasToPixel({item.clipMax.x, item.clipMin.y});
+      SDL_Rect mask{static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)), 0, 0};
+      mask.w = static_cast<int>(std::lround(b.x)) - mask.x;
+      mask.h = static_cast<int>(std::lround(b.y)) - mask.y;
+      SDL_Rect clip{};
+      if (!SDL_IntersectRect(&mask, &canvas, &clip)) continue;  // masked out entirely
+      painter_->SetClip(&clip);
+      clipping = true;
+    } else if (clipping) {
+      painter_->SetClip(&canvas);
+      clipping = false;
+    }
+    DrawItem(item);
+  }
+  if (clipping) painter_->SetClip(&canvas);
+}
+
+void Renderer::DrawSliced(Picture& picture, const engine::Sprite& sprite, const SDL_FRect& dst, SDL_Color tint, float angle,
+                          SDL_FPoint pivot, float scale) {
+  // Picture pixels per sprite pixel (a sprite's size is its natural size in reference pixels).
+  const float px = sprite.width > 0 ? picture.width() / sprite.width : 1;
+  const float py = sprite.height > 0 ? picture.height() / sprite.height : 1;
+  const engine::SliceBorder& b = sprite.border;
+  // Corners keep their size; when the rectangle is smaller than two borders they shrink
+  // together so that the edges still meet.
+  float l = b.left * scale, r = b.right * scale, t = b.top * scale, bo = b.bottom * scale;
+  if (l + r > dst.w && l + r > 0) {
+    const float k = dst.w / (l + r);
+    l *= k;
+    r *= k;
+  }
+  if (t + bo > dst.h && t + bo > 0) {
+    const float k = dst.h / (t + bo);
+    t *= k;
+    bo *= k;
+  }
+  const int sw = picture.width(), sh = picture.height();
+  const int sl = static_cast<int>(std::lround(b.left * px)), sr = static_cast<int>(std::lround(b.right * px));
+  const int st = static_cast<int>(std::lround(b.top * py)), sb = static_cast<int>(std::lround(b.bottom * py));
+  const int srcX[4] = {0, sl, std::max(sl, sw - sr), sw};
+  const int srcY[4] = {0, st, std::max(st, sh - sb), sh};
+  const float dstX[4] = {dst.x, dst.x + l, dst.x + dst.w - r, dst.x + dst.w};
+  const float dstY[4] = {dst.y, dst.y + t, dst.y + dst.h - bo, dst.y + dst.h};
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      const SDL_Rect src{srcX[col], srcY[row], srcX[col + 1] - srcX[col], srcY[row + 1] - srcY[row]};
+      const SDL_FRect part{dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]};
+      if (src.w <= 0 || src.h <= 0 || part.w <= 0 || part.h <= 0) continue;
+      painter_->Draw(picture, &src, part, tint, angle, pivot, SDL_FLIP_NONE);
+    }
+  }
 }
 
 void Renderer::FillRect(const SDL_FRect& rect, base::Color color, float alpha, float angle, SDL_FPoint pivot) {
@@ -189,6 +245,11 @@ void Renderer::DrawItem(const UiItem& item) {
         const float fit = std::min(dst.w / t->width(), dst.h / t->height());
         const float w = t->width() * fit, h = t->height() * fit;
         dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
+      }
+      if (image->type == engine::Image::Type::Sliced && image->sprite && image->sprite->border.Any()) {
+        DrawSliced(*t, *image->sprite, dst, ToSdl(image->color, item.alpha), -angle, p.pivot,
+                   viewport_.scale() * std::abs(item.transform.scale.x));
+        return;
       }
       SDL_Rect src{0, 0, t->width(), t->height()};
       if (item.fill < 1) {

@@ -75,6 +75,10 @@ class Renderer {
   void DrawStreetOverlay(const WorldItem& item);
   void DrawUi();
   void DrawItem(const UiItem& item);
+  // A sliced image in nine parts: corners at their size, edges stretched along, the middle
+  // stretched both ways.
+  void DrawSliced(Picture& picture, const engine::Sprite& sprite, const SDL_FRect& dst, SDL_Color tint, float angle,
+                  SDL_FPoint pivot, float scale);
   Renderer(std::unique_ptr<Painter> painter, Options options);
   void FillRect(const SDL_FRect& rect, base::Color color, float alpha, float angle, SDL_FPoint pivot);
   // A solid mask: the rectangle (output pixels) without the hole.

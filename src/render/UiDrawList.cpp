@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/RectMask.h"
 #include "engine/UiComponents.h"
 #include "render/CanvasViewport.h"
 #include "render/PointerHandlers.h"
@@ -107,7 +108,9 @@ void UiDrawList::Visit(engine::Node& node, const Context& parent, bool isRoot) {
       continue;
     }
     if (!comp->enabled()) continue;
-    if (auto* group = dynamic_cast<engine::CanvasGroup*>(comp)) {
+    if (dynamic_cast<engine::RectMask*>(comp)) {
+      ClipTo(ctx);
+    } else if (auto* group = dynamic_cast<engine::CanvasGroup*>(comp)) {
       ctx.alpha *= group->alpha;
       if (!group->blocksRaycasts) ctx.blocked = true;
     } else if (auto* i = dynamic_cast<engine::Image*>(comp)) {
@@ -149,6 +152,24 @@ void UiDrawList::Visit(engine::Node& node, const Context& parent, bool isRoot) {
   for (size_t i = 0; i < node.ChildCount(); ++i) Visit(*node.Child(i), childCtx, false);
 }
 
+void UiDrawList::ClipTo(Context& ctx) {
+  // The node's rectangle on the canvas, as a bounding box of its four mapped corners.
+  base::Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+  for (base::Vec2 corner : {ctx.rectMin, ctx.rectMax, base::Vec2(ctx.rectMin.x, ctx.rectMax.y),
+                            base::Vec2(ctx.rectMax.x, ctx.rectMin.y)}) {
+    const base::Vec2 c = ctx.transform.Map(corner);
+    lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+    hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+  }
+  if (ctx.clipped) {
+    lo = {std::max(lo.x, ctx.clipMin.x), std::max(lo.y, ctx.clipMin.y)};
+    hi = {std::min(hi.x, ctx.clipMax.x), std::min(hi.y, ctx.clipMax.y)};
+  }
+  ctx.clipped = true;
+  ctx.clipMin = lo;
+  ctx.clipMax = {std::max(lo.x, hi.x), std::max(lo.y, hi.y)};
+}
+
 void UiDrawList::AddItem(UiItemKind kind, engine::Node& node, const engine::Component* component, const Context& ctx,
                          bool hittable, float fill) {
   UiItem item;
@@ -164,6 +185,9 @@ void UiDrawList::AddItem(UiItemKind kind, engine::Node& node, const engine::Comp
   item.layerRank = ctx.layerRank;
   item.order = ctx.order;
   item.batch = ctx.batch;
+  item.clipped = ctx.clipped;
+  item.clipMin = ctx.clipMin;
+  item.clipMax = ctx.clipMax;
   items_.push_back(item);
 }
 

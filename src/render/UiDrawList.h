@@ -20,6 +20,8 @@
 // only while it is on (a toggle without one gets a drawn box).
 //
 // Holes: an image with an enabled MaskHole is drawn around the hole and is not hit inside it.
+// Masks: a RectMask clips its subtree's drawing and hits to its rectangle (nested masks
+// intersect; under a rotation, the rotated rectangle's bounding box).
 //
 // Hits: graphics with raycastTarget and nodes carrying a pointer handler can be hit when
 // their batch's canvas has a GraphicRaycaster and no CanvasGroup above them has
@@ -60,9 +62,17 @@ struct UiItem {
   int layerRank = 0;
   int order = 0;
   size_t batch = 0;
+  // Inside a RectMask: drawn and hit only within this canvas rectangle.
+  bool clipped = false;
+  base::Vec2 clipMin, clipMax;
 
+  bool InClip(base::Vec2 canvasPoint) const {
+    return !clipped || (canvasPoint.x >= clipMin.x && canvasPoint.x <= clipMax.x && canvasPoint.y >= clipMin.y &&
+                        canvasPoint.y <= clipMax.y);
+  }
   bool Contains(base::Vec2 canvasPoint) const {
     if (hole && hole->Contains(canvasPoint)) return false;
+    if (!InClip(canvasPoint)) return false;
     const base::Vec2 p = transform.Unmap(canvasPoint);
     return p.x >= rectMin.x && p.x <= rectMax.x && p.y >= rectMin.y && p.y <= rectMax.y;
   }
@@ -91,6 +101,8 @@ class UiDrawList {
     float alpha = 1;
     bool raycast = false;
     bool blocked = false;
+    bool clipped = false;
+    base::Vec2 clipMin, clipMax;
     int layerRank = 0;
     int order = 0;
     size_t batch = 0;
@@ -98,6 +110,7 @@ class UiDrawList {
     const engine::Toggle* toggle = nullptr;
   };
   void Visit(engine::Node& node, const Context& parent, bool isRoot);
+  static void ClipTo(Context& ctx);
   void AddItem(UiItemKind kind, engine::Node& node, const engine::Component* component, const Context& ctx,
                bool hittable, float fill = 1);
 

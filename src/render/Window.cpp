@@ -138,6 +138,14 @@ void Window::HandleEvent(engine::Engine& engine, const SDL_Event& e) {
       if (e.button.which != SDL_TOUCH_MOUSEID)
         Pointer(engine).Up(WindowToOutput(e.button.x, e.button.y), ButtonOf(e.button.button));
       break;
+    case SDL_MOUSEWHEEL:
+      if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        const float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        Pointer(engine).Wheel(WindowToOutput(x, y), {sign * static_cast<float>(e.wheel.x), sign * static_cast<float>(e.wheel.y)});
+      }
+      break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
