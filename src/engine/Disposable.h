@@ -11,15 +11,16 @@ namespace engine {
 class Disposable {
  public:
   Disposable() = default;
-  explicit Disposable(std::function<void()> onDispose)
-      : state_(std::make_shared<State>(State{false, std::move(onDispose)})) {}
+  explicit Disposable(std::function<void()> onDispose, std::function<bool()> finished = nullptr)
+      : state_(std::make_shared<State>(State{false, std::move(onDispose), std::move(finished)})) {}
 
   void Dispose() {
     if (!state_ || state_->disposed) return;
     state_->disposed = true;
     if (auto action = std::move(state_->onDispose)) action();
   }
-  bool IsDisposed() const { return !state_ || state_->disposed; }
+  // Also true once the subscription ended by itself (a one-shot timer that fired).
+  bool IsDisposed() const { return !state_ || state_->disposed || (state_->finished && state_->finished()); }
   bool IsSet() const { return state_ != nullptr; }
   explicit operator bool() const { return !IsDisposed(); }
 
@@ -27,6 +28,7 @@ class Disposable {
   struct State {
     bool disposed;
     std::function<void()> onDispose;
+    std::function<bool()> finished;
   };
   std::shared_ptr<State> state_;
 };
@@ -39,12 +41,15 @@ class CompositeDisposable {
   CompositeDisposable& operator=(const CompositeDisposable&) = delete;
   ~CompositeDisposable() { Dispose(); }
 
-  // Adding to a disposed group ends the subscription at once.
+  // Adding to a disposed group ends the subscription at once. Subscriptions that have ended
+  // (disposed, or fired once) leave the group, so a group that keeps getting new timers only
+  // holds the live ones.
   void Add(Disposable d) {
     if (disposed_) {
       d.Dispose();
       return;
     }
+    std::erase_if(items_, [](const Disposable& item) { return item.IsDisposed(); });
     items_.push_back(std::move(d));
   }
   // Ends every subscription; later Adds are ended at once.

@@ -14,13 +14,18 @@ Disposable TimerScheduler::Schedule(double due, double period, std::function<voi
   queue_.push(entry);
   ++*active_;
   std::weak_ptr<Entry> weak = entry;
-  return Disposable([active = active_, weak] {
-    if (auto e = weak.lock(); e && !e->disposed) {
-      e->disposed = true;
-      e->callback = nullptr;
-      --*active;
-    }
-  });
+  return Disposable(
+      [active = active_, weak] {
+        if (auto e = weak.lock(); e && !e->disposed) {
+          e->disposed = true;
+          e->callback = nullptr;
+          --*active;
+        }
+      },
+      [weak] {
+        auto e = weak.lock();
+        return !e || e->disposed;
+      });
 }
 
 Disposable TimerScheduler::Interval(double period, std::function<void(int64_t)> onTick) {

@@ -99,14 +99,17 @@ void UITweener::Tick(float progress) {
   }
   const float t = engine::EaseValue(runEase_, static_cast<float>(fraction));
 
+  // A loop starts every later leg, and there-and-back ends, at `from` (the two ends taken
+  // as exchanged when SwapsEnds): played backward, that is where the first leg arrived.
+  const Point origin = SwapsEnds() ? Point::To : Point::From;
   switch (runStyle_) {
-    case Style::Once:
-    case Style::Loop: Apply(runStart_, runEnd_, t); break;
+    case Style::Once: Apply(runStart_, runEnd_, t); break;
+    case Style::Loop: Apply(leg == 0 ? runStart_ : origin, runEnd_, t); break;
     case Style::ThereAndBack:
       if (leg == 0)
         Apply(runStart_, runEnd_, t);
       else
-        Apply(runEnd_, runStart_, t);
+        Apply(runEnd_, origin, t);
       break;
     case Style::PingPong:
       if (leg == 0)

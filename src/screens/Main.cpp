@@ -85,6 +85,8 @@ void Main::UpdateAsAndRdTime() {
   }
   const double elapsed = (TimeUtils::GetNowDateTime() - *quit).TotalSeconds();
   if (elapsed >= static_cast<double>(profile->RevenueDoubleTime())) profile->ResetRevenueDoubleTime();
+  // No time left, no doubling: the flag goes with the seconds.
+  if (profile->RevenueDoubleTime() <= 0) profile->SetIsRewardDouble(false);
   if (elapsed >= static_cast<double>(profile->AutomaticServiceTime())) profile->ResetAutomaticServiceTime();
 }
 

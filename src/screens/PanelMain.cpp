@@ -726,7 +726,10 @@ void PanelMain::StartRdService(const MsgArgs& args) {
   } else {
     m_RdTime = profile->RevenueDoubleTime();
   }
-  if (m_RdTime <= 0) return;
+  if (m_RdTime <= 0) {
+    profile->SetIsRewardDouble(false);
+    return;
+  }
   profile->SetIsRewardDouble(true);
   SetShown(m_RdCountdownTf, true);
   if (m_RdCountdownTimer) m_RdCountdownTimer->Bind(m_RdTime);

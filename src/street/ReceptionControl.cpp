@@ -49,7 +49,8 @@ void ReceptionControl::InputCoefficientData() {
               AdornmentTableMgr::Instance()->FindByTypeAndLevel(static_cast<int>(i + 1), ornaments[i]))
         c += row->Revenue;
   const ReceptionTable* desk = ReceptionTableMgr::Instance()->FindByLevel(state.ReceptionLevel());
-  ReceptionData::InitCoefficient(c, desk ? desk->Limit : 0);
+  if (!desk) LogUtils::LogWarn("ReceptionControl", "no desk row for level", state.ReceptionLevel());
+  ReceptionData::InitCoefficient(c, desk ? desk->Limit : ReceptionData::kUnknownCap);
   LogUtils::Log("离线奖励系数", c, ReceptionData::RewardMax);
 }
 

@@ -24,6 +24,10 @@ void ReceptionData::AddTimeReward(int64_t ticks) {
   // In 64 bits and capped before storing: a long absence must not wrap the total around.
   const int64_t perTick = RewardCoefficient / 3;
   int64_t total = static_cast<int64_t>(GetTimeReward());
+  if (RewardMax == kUnknownCap) {
+    ShowTotal(static_cast<int32_t>(total));
+    return;
+  }
   const int64_t room = std::max<int64_t>(0, static_cast<int64_t>(RewardMax) - total);
   if (perTick > 0 && ticks > 0) total += std::min<int64_t>(ticks, room / perTick + 1) * perTick;
   if (total >= RewardMax) total = RewardMax;

@@ -19,5 +19,8 @@ class ReceptionData {
   static void InitCoefficient(int32_t coefficient, int32_t cap);
 
   static inline int32_t RewardCoefficient = 0;
+  // The cap; kUnknownCap while the desk's level has no table row: the total is then kept as
+  // it is (neither grows nor is cut) until a row gives the cap again.
+  static constexpr int32_t kUnknownCap = -1;
   static inline int32_t RewardMax = 0;
 };

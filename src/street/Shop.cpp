@@ -1,5 +1,7 @@
 #include "street/Shop.h"
 
+#include <algorithm>
+
 #include "data/DishesTableMgr.h"
 #include "data/MessageTableMgr.h"
 #include "data/ShopTableMgr.h"
@@ -102,7 +104,9 @@ void Shop::StartCook(int side, int dishType, int dishLevel, float fixedTime) {
   if (fixedTime == -1.0f) {
     const float staffLevel = stf ? static_cast<float>(stf->Level) : 1.0f;
     const float base = dish ? static_cast<float>(dish->Time) : 0.0f;
-    t = (1.0f + staffLevel / -10.0f) * base / static_cast<float>(isDoubleCook);
+    // Each staff level takes a tenth off the dish's time; the top level would take all of it,
+    // so the time never falls below kMinimumCookFactor of the dish's.
+    t = std::max(1.0f + staffLevel / -10.0f, kMinimumCookFactor) * base / static_cast<float>(isDoubleCook);
   }
   if (side == 0) {
     LeftTime = t;

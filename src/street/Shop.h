@@ -45,6 +45,9 @@ class Shop : public engine::ComponentOf<Shop>, public IMsgReceiver, public IMsgS
   void InitShopState(const MsgArgs& args);
   // 0 left, 1 right, -1 none free or dirty, -3 locked.
   int GetTable();
+  // Cooking time = (1 - staff level / 10) x dish time, at least this share of the dish time
+  // (staff level 10 would otherwise cook in no time).
+  static constexpr float kMinimumCookFactor = 0.05f;
   void StartCook(int side, int dishType, int dishLevel, float fixedTime);
   void ClearTable();
   void SetShopMsg();

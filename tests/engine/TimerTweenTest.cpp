@@ -50,6 +50,29 @@ TEST(TimerSchedulerTest, CompositeEndsAllAndRefusesLateAdditions) {
   EXPECT_EQ(fired, 0);
 }
 
+TEST(TimerSchedulerTest, EndedTimersLeaveTheGroupSoItHoldsOnlyLiveOnes) {
+  TimerScheduler timers;
+  CompositeDisposable group;
+  Disposable idle;
+  int fired = 0;
+  for (int i = 0; i < 1000; ++i) {
+    // A one-shot hint that fires, and an interval restarted on every tap.
+    group.Add(timers.Timer(0.5, [&] { ++fired; }));
+    idle.Dispose();
+    idle = timers.Interval(20, [](int64_t) {});
+    group.Add(idle);
+    timers.Advance(1);
+  }
+  EXPECT_EQ(fired, 1000);
+  EXPECT_LE(group.Count(), 3u) << "the live interval and what was added since the last look";
+  Disposable once = timers.Timer(1, [] {});
+  EXPECT_FALSE(once.IsDisposed());
+  timers.Advance(1);
+  EXPECT_TRUE(once.IsDisposed()) << "a one-shot timer that fired has ended";
+  group.Dispose();
+  EXPECT_TRUE(idle.IsDisposed());
+}
+
 TEST(TimerSchedulerTest, DisposableOutlivingSchedulerIsSafe) {
   Disposable d;
   {

@@ -80,9 +80,11 @@ TEST_F(TweenerTest, EachStyleRunsItsLegsInOrder) {
   };
   const std::vector<Case> cases = {
       {Style::Loop, true, {25, 75, 25, 75, 25, 50}, false},
-      {Style::Loop, false, {75, 25, 75, 25, 75, 50}, false},
+      // Backward, the first leg runs to `from`, and every later one starts again at `from`.
+      {Style::Loop, false, {75, 25, 0, 0, 0, 0}, false},
       {Style::ThereAndBack, true, {25, 75, 75, 25, 0, 0}, true},
-      {Style::ThereAndBack, false, {75, 25, 25, 75, 100, 100}, true},
+      // Backward: to -> from, then back to `from`, where it stays.
+      {Style::ThereAndBack, false, {75, 25, 0, 0, 0, 0}, true},
       // Starts where the node is (x = 40), without a jump: 40 -> 100 -> 0 -> 100 -> 0.
       {Style::PingPong, true, {55, 85, 75, 25, 25, 50}, false},
       {Style::PingPong, false, {30, 10, 25, 75, 75, 50}, false},

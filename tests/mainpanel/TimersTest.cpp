@@ -83,6 +83,13 @@ TEST_F(MainPanelTest, RevenueDoubleSetsAndClearsTheFlag) {
   EXPECT_FALSE(Shown(panel->m_RdCountdownTf));
 }
 
+TEST_F(MainPanelTest, AFlagLeftWithoutTimeIsClearedWhenThePanelOpens) {
+  ProfileManager::Instance()->SetRevenueDoubleTime(0);
+  ProfileManager::Instance()->SetIsRewardDouble(true);
+  ASSERT_NE(Open(), nullptr);
+  EXPECT_FALSE(ProfileManager::Instance()->IsRewardDouble());
+}
+
 TEST_F(MainPanelTest, SolicitUsesRefillOneEvery181Ticks) {
   ProfileManager::Instance()->SetSolicitCustomerNum(14);
   PanelMain* panel = Open();

@@ -182,6 +182,16 @@ TEST_F(LoadingTest, BoostsWhoseWholeRemainderPassedWhileClosedAreReset) {
   }
 }
 
+TEST_F(LoadingTest, RevenueDoubleThatRanOutWhileClosedNoLongerDoublesPayments) {
+  auto* profile = ProfileManager::Instance();
+  profile->SetRevenueDoubleTime(120);
+  profile->SetIsRewardDouble(true);
+  profile->SetQuitTime(engine->clock().LocalNow().AddSeconds(-600).ToString());
+  StartGame();
+  EXPECT_EQ(profile->RevenueDoubleTime(), 0);
+  EXPECT_FALSE(profile->IsRewardDouble());
+}
+
 TEST_F(LoadingTest, AnEmptyOrUnreadableQuitTimeLeavesTheBoosts) {
   for (const char* quitTime : {"", "not a date"}) {
     SCOPED_TRACE(quitTime);

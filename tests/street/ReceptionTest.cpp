@@ -55,6 +55,19 @@ TEST_F(ReceptionTest, OnlineTicksComeEvery15SecondsUpToTheCap) {
   EXPECT_EQ(text->text, "3000");
 }
 
+TEST_F(ReceptionTest, ADeskLevelWithoutARowKeepsTheStoredTotal) {
+  state->shops = {1, 0, 0, 0, 0};
+  state->receptionLevel = 99;  // no such row in the desk table
+  state->timeReward = 800;
+  ReceptionControl::Instance()->Init(now);
+  engine->RunFor(60);
+  EXPECT_EQ(ReceptionData::GetTimeReward(), 800) << "neither wiped by a cap of 0 nor grown past an unknown cap";
+  state->receptionLevel = 1;
+  ReceptionControl::Instance()->InputCoefficientData();
+  engine->RunFor(15);
+  EXPECT_EQ(ReceptionData::GetTimeReward(), 802) << "ticks again once the level has its row";
+}
+
 TEST_F(ReceptionTest, NoTickBeforeTheDeskKnowsItsCap) {
   state->timeReward = 800;
   ReceptionControl::Instance();  // the street is built before the desk is initialised

@@ -103,7 +103,9 @@ TEST_P(CookingTimeTest, StaffLevelAndMultiplierShortenTheDish) {
 
 INSTANTIATE_TEST_SUITE_P(Table, CookingTimeTest,
                          ::testing::Values(CookCase{0, 1, 9.0f}, CookCase{1, 1, 9.0f}, CookCase{3, 1, 7.0f},
-                                           CookCase{3, 2, 1.75f}));
+                                           CookCase{3, 2, 1.75f}, CookCase{9, 1, 1.0f},
+                                           // The top staff level still takes time: 5 % of the dish's.
+                                           CookCase{10, 1, 0.5f}));
 
 TEST_F(ShopTest, AFixedTimeOverridesTheDishTime) {
   Unlock({1, 0, 0, 0, 0});
