@@ -60,16 +60,16 @@ std::optional<SliceBorder> Sprite::ReadSvgBorder(std::string_view text) {
   if (close == std::string_view::npos) return std::nullopt;
   const std::string_view list = tag.substr(from, close - from);
   float v[4] = {};
-  const char* p = list.data();
-  const char* stop = list.data() + list.size();
+  size_t p = 0;
   for (float& value : v) {
-    while (p < stop && *p == ' ') ++p;
-    auto [next, ec] = std::from_chars(p, stop, value);
-    if (ec != std::errc() || next == p || value < 0) return std::nullopt;
-    p = next;
+    while (p < list.size() && list[p] == ' ') ++p;
+    size_t consumed = 0;
+    if (base::ParseFloatPrefix(list.substr(p), value, consumed) != base::FloatParse::kOk || consumed == 0 || value < 0)
+      return std::nullopt;
+    p += consumed;
   }
-  while (p < stop && *p == ' ') ++p;
-  if (p != stop) return std::nullopt;
+  while (p < list.size() && list[p] == ' ') ++p;
+  if (p != list.size()) return std::nullopt;
   return SliceBorder{v[0], v[1], v[2], v[3]};
 }
 
