@@ -9,6 +9,7 @@
 
 bool HeadlessBot::ParseKind(const std::string& text, Kind& kind) {
   if (text == "idle") kind = Kind::Idle;
+  else if (text == "casual") kind = Kind::Casual;
   else if (text == "active") kind = Kind::Active;
   else return false;
   return true;
@@ -17,7 +18,8 @@ bool HeadlessBot::ParseKind(const std::string& text, Kind& kind) {
 void HeadlessBot::Tick() {
   AcceptAgreement();
   mProgression.Tick();
-  if (mKind != Kind::Active || mEngine.time() < mNextTap) return;
+  mEconomy.Tick();
+  if (mKind == Kind::Idle || mEngine.time() < mNextTap) return;
   mNextTap = mEngine.time() + kTapInterval;
   TapStreet();
 }

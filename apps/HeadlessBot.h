@@ -1,21 +1,24 @@
 #pragma once
-// The scripted player of headless runs. Both kinds accept the user agreement when it is
-// shown. The active one also plays like a person tapping the street every half second: order
-// bubbles, money piles and hearts, through the same pointer path a tap takes. The idle one
-// only waits.
+// The scripted player of headless runs. Every kind accepts the user agreement when it is
+// shown and follows the novice guide. The active and casual ones also play like a person
+// tapping the street every half second: order bubbles, money piles and hearts, through the
+// same pointer path a tap takes. What each does with the store, the boosts and the desk is
+// EconomyBot's (the casual one never watches a video); the idle one only collects the desk.
 
 #include <cstdint>
 #include <string>
 
 #include "ProgressionBot.h"
+#include "EconomyBot.h"
 #include "engine/Engine.h"
 
 class HeadlessBot {
  public:
-  enum class Kind { Idle, Active };
+  enum class Kind { Idle, Casual, Active };
   static constexpr double kTapInterval = 0.5;
 
-  HeadlessBot(engine::Engine& engine, Kind kind) : mEngine(engine), mKind(kind), mProgression(engine, kind != Kind::Idle, kind == Kind::Active) {}
+  HeadlessBot(engine::Engine& engine, Kind kind)
+      : mEngine(engine), mKind(kind), mProgression(engine, kind != Kind::Idle, kind == Kind::Active), mEconomy(engine, EconomyStyle(kind)) {}
 
   // Called once per fixed step.
   void Tick();
@@ -24,6 +27,10 @@ class HeadlessBot {
   bool acceptedAgreement() const { return mAccepted; }
 
   static bool ParseKind(const std::string& text, Kind& kind);
+  const EconomyBot& economy() const { return mEconomy; }
+  static EconomyBot::Style EconomyStyle(Kind kind) {
+    return kind == Kind::Active ? EconomyBot::Style::Active : kind == Kind::Casual ? EconomyBot::Style::Casual : EconomyBot::Style::Idle;
+  }
 
  private:
   void AcceptAgreement();
@@ -36,4 +43,5 @@ class HeadlessBot {
   int64_t mTaps = 0;
   bool mAccepted = false;
   ProgressionBot mProgression;
+  EconomyBot mEconomy;
 };

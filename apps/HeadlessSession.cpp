@@ -53,6 +53,7 @@ HeadlessSummary RunHeadless(GameWorld& world, const HeadlessOptions& options) {
     bot.Tick();
     s.progression.Watch(engine.time());
     if (options.afterStep) options.afterStep(engine);
+    s.economy.Watch(engine.time());
 
     if (!started && OnMainPanel()) {
       started = true;
@@ -98,6 +99,7 @@ HeadlessSummary RunHeadless(GameWorld& world, const HeadlessOptions& options) {
   s.requestsFailed = requests.failed();
   s.taps = bot.taps();
   s.progression.rewardsGranted = requests.rewardsGranted(), s.progression.rewardsRefused = requests.rewardsRefused();
+  s.economy.investmentVideos = bot.economy().investmentVideos();
   return s;
 }
 
@@ -112,5 +114,6 @@ std::string FormatSummary(const HeadlessSummary& s) {
   out += fmt::format("bot taps: {}\n", s.taps);
   out += fmt::format("requests sent: {}, failed: {}\n", s.requestsSent, s.requestsFailed);
   out += s.progression.Format();
+  out += s.economy.Format();
   return out;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "HeadlessBot.h"
+#include "EconomyFacts.h"
 #include "ProgressionFacts.h"
 
 struct HeadlessOptions {
@@ -29,6 +30,7 @@ struct HeadlessSummary {
   int64_t requestsSent = 0, requestsFailed = 0;
   int64_t taps = 0;
   ProgressionFacts progression;
+  EconomyFacts economy;
 };
 
 class GameWorld;

@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
   app.add_option("--speed", session.speed, "headless: game seconds per real second (0: as fast as possible)")
       ->check(CLI::NonNegativeNumber);
   app.add_option("--seed", game.seed, "seed of the game's random source");
-  app.add_option("--bot", bot, "headless player: idle or active")->check(CLI::IsMember({"idle", "active"}));
+  app.add_option("--bot", bot, "headless player: idle, casual or active")->check(CLI::IsMember({"idle", "casual", "active"}));
   app.add_option("--server", game.serverUrl, "game server API base URL (default: the embedded server)");
   app.add_option("--screenshot", session.screenshot, "headless: save the last frame as this PNG file");
   app.add_option("--data-dir", game.dataDir, "user data folder (preferences, embedded server store)");

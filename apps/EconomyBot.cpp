@@ -1,0 +1,218 @@
+#include "EconomyBot.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "ProgressionBot.h"
+#include "data/ProfileManager.h"
+#include "data/records/DataManager.h"
+#include "engine/Button.h"
+#include "engine/PointerEvent.h"
+#include "framework/ComponentEx.h"
+#include "framework/DialogMgr.h"
+#include "framework/PanelMgr.h"
+#include "screens/MainDialogs.h"
+#include "street/AIMgr.h"
+#include "street/Customer.h"
+#include "street/ReceptionData.h"
+#include "street/Shop.h"
+#include "street/ShopControl.h"
+
+namespace {
+
+// Rough worth of the street's parts in gold a minute, for choosing what to buy: a stall's
+// two seats serve a customer every few seconds, a desk revenue point pays a third every 15 s.
+constexpr double kStallServing = 60;
+constexpr double kDeskPerRevenuePoint = 4.0 / 3.0;
+constexpr double kDeskCap = 2;
+
+bool OnMainPanel() {
+  PanelBase* shown = PanelMgr::Instance()->current();
+  return shown && shown->type() == PanelName::PanelMain;
+}
+
+// Seconds a dialog the bot did not open may stay before the bot closes it.
+constexpr double kForeignDialogPatience = 10;
+
+}  // namespace
+
+double EconomyBot::IncomeGain(const StoreItem& item) {
+  const std::optional<StoreRow> target = item.Target();
+  if (!target) return 0;
+  const std::optional<StoreRow> now = item.Bought() ? item.ShownRow() : std::nullopt;
+  const double revenueUp = target->Revenue - (now ? now->Revenue : 0);
+  switch (item.kind) {
+    case StoreKind::Shop: return (item.Bought() ? 0 : kStallServing) + revenueUp * kDeskPerRevenuePoint;
+    case StoreKind::Adornment: return revenueUp * kDeskPerRevenuePoint;
+    case StoreKind::Staff: {
+      // Cooking takes (1 - level / 10) of the dish time: one level more serves this much faster.
+      const double before = std::max(0.05, 1 - item.Level() / 10.0), after = std::max(0.05, 1 - (item.Level() + 1) / 10.0);
+      return kStallServing * (before / after - 1) / 2;
+    }
+    case StoreKind::Dishes: return target->Revenue * 0.5;
+    case StoreKind::Reception: return kDeskCap;
+  }
+  return 0;
+}
+
+std::optional<StoreItem> EconomyBot::BestPurchase(int64_t gold) {
+  std::vector<StoreItem> items{{StoreKind::Reception, 1}};
+  for (int n = 1; n <= 5; ++n) {
+    items.push_back({StoreKind::Shop, n});
+    items.push_back({StoreKind::Adornment, n});
+    if (StoreItem{StoreKind::Shop, n}.Bought()) items.push_back({StoreKind::Staff, n});
+  }
+  // Dishes open in order: the next one after the bought ones, and upgrades of bought ones.
+  const std::vector<int32_t> dishes = DataManager::Instance()->DishesList();
+  int bought = 0;
+  for (int32_t level : dishes) bought += level > 0;
+  for (int n = 1; n <= static_cast<int>(dishes.size()) && n <= bought + 1; ++n) items.push_back({StoreKind::Dishes, n});
+
+  std::optional<StoreItem> best;
+  double bestScore = 0;
+  for (const StoreItem& item : items) {
+    const std::optional<StoreRow> target = item.Target();
+    if (!target || target->Price > gold) continue;
+    const double score = IncomeGain(item) / std::max(1, target->Price);
+    if (!best || score > bestScore) {
+      best = item;
+      bestScore = score;
+    }
+  }
+  return best;
+}
+
+void EconomyBot::Tick() {
+  if (mEngine.time() < mNext) return;
+  mNext = mEngine.time() + kInterval;
+  if (!OnMainPanel() || !DataManager::Instance()->IsGuide() || ProgressionBot::GuideCoversStreet()) return;
+  if (FinishPending()) return;
+  Think();
+}
+
+bool EconomyBot::FinishPending() {
+  auto* dialogs = DialogMgr::Instance();
+  if (mPending) {
+    Pending p = *mPending;
+    if (dialogs->IsShowDialog(p.dialog)) {
+      mPending.reset();
+      if (DialogBase* dialog = dialogs->Find(p.dialog))
+        if (engine::Node* button = ComponentEx::SeachTrs(dialog->node(), p.button)) TapNode(*button);
+      // A video button leaves the dialog open until the video grants its reward.
+      return true;
+    }
+    if (mEngine.time() - p.since < 3) return true;  // still opening
+    mPending.reset();
+  }
+  if (!dialogs->IsShowDialog()) return false;
+  // A dialog of the bot's that stays open (a video not granted), the gold video the "not
+  // enough gold" tip opened, or another feature's dialog: take it or close it.
+  DialogBase* top = dialogs->current();
+  if (!top) return true;
+  if (top->type() == DialogName::DialogInvestment && videos()) {
+    ++mInvestments;
+    Open(DialogName::DialogInvestment, "Btn_RvReward", {});
+    return true;
+  }
+  if (mForeignDialog != top->type()) {
+    mForeignDialog = top->type();
+    mForeignSince = mEngine.time();
+  }
+  if (mEngine.time() - mForeignSince < kForeignDialogPatience && top->type() != DialogName::DialogInvestment) return true;
+  if (engine::Node* close = ComponentEx::SeachTrs(top->node(), "Btn_Close")) TapNode(*close);
+  else top->Close();
+  return true;
+}
+
+void EconomyBot::Open(DialogName dialog, const std::string& button, const MsgArgs& args) {
+  if (!DialogMgr::Instance()->IsShowDialog(dialog)) MainDialogs::Open(dialog, args);
+  mPending = Pending{dialog, button, mEngine.time()};
+}
+
+void EconomyBot::Think() {
+  if (mStyle == Style::Idle) {
+    if (!mDeskDone && CollectDesk(false)) mDeskDone = true;
+    return;
+  }
+  if (videos() && CleanADirtyStall()) return;
+  if (CollectDesk(true)) return;
+  if (Buy()) return;
+  if (videos()) UseABoost();
+}
+
+bool EconomyBot::CleanADirtyStall() {
+  if (!ShopControl::HasInstance()) return false;
+  for (int n = 1; n <= 5; ++n) {
+    Shop* shop = ShopControl::Instance()->GetShop(n);
+    if (!shop || shop->NowShopState != ShopState::Dirty || shop->LeftCustomer.IsAlive() || shop->RightCustomer.IsAlive())
+      continue;
+    // The tap a player makes on the stall opens the clear-table dialog.
+    TapNode(*shop->node());
+    mPending = Pending{DialogName::DialogClearTable, "Btn_Clear", mEngine.time()};
+    return true;
+  }
+  return false;
+}
+
+bool EconomyBot::CollectDesk(bool onlyNearCap) {
+  const int32_t total = ReceptionData::GetTimeReward();
+  if (total < 1) return false;
+  if (onlyNearCap && (ReceptionData::RewardMax <= 0 || total < kDeskNearCap * ReceptionData::RewardMax)) return false;
+  engine::Node* desk = mEngine.scene().FindNode("ReceptionMap");
+  if (!desk) return false;
+  ++mDeskCollections;
+  TapNode(*desk);
+  mPending = Pending{DialogName::DialogReception, videos() ? "Btn_RvReward" : "Btn_Reward", mEngine.time()};
+  return true;
+}
+
+bool EconomyBot::Buy() {
+  const std::optional<StoreItem> item = BestPurchase(DataManager::Instance()->Gold());
+  if (!item) return false;
+  const DialogName dialog = item->kind == StoreKind::Staff    ? DialogName::DialogStaff
+                            : item->kind == StoreKind::Dishes ? DialogName::DialogDishes
+                                                              : DialogName::DialogAdornmentUp;
+  Open(dialog, dialog == DialogName::DialogAdornmentUp ? "Btn_Buy" : "Btn_DownLeveUp", MsgArgs{*item});
+  return true;
+}
+
+bool EconomyBot::UseABoost() {
+  auto* data = DataManager::Instance();
+  auto* profile = ProfileManager::Instance();
+  if (data->TodayRevenueDoubleCount() > 0 && profile->RevenueDoubleTime() <= 0) {
+    Open(DialogName::DialogRevenueDouble, "Btn_AddCustomer", {});
+    return true;
+  }
+  if (data->TodayAutomaticServiceCount() > 0 && profile->AutomaticServiceTime() <= 0) {
+    Open(DialogName::DialogAutoService, "Btn_AddCustomer", {});
+    return true;
+  }
+  if (data->TodayCollectCount() > 0 && AIMgr::HasInstance() && AIMgr::Instance()->CustomerCache <= 0 &&
+      ShopControl::HasInstance() && ShopControl::Instance()->GetPosName()) {
+    Open(DialogName::DialogSolicitCustomer, "Btn_AddCustomer", {});
+    return true;
+  }
+  return false;
+}
+
+// The way the renderer delivers a tap: down, up and click to every pointer handler of the
+// node, at the start of the next step.
+void EconomyBot::TapNode(engine::Node& node) {
+  engine::Handle<engine::Node> handle(&node);
+  mEngine.PostInput([handle] {
+    engine::Node* n = handle.Get();
+    if (!n || !n->ActiveInHierarchy()) return;
+    std::vector<engine::Handle<engine::Component>> handlers;
+    for (auto& component : n->components())
+      if (dynamic_cast<engine::IPointerHandler*>(component.get())) handlers.emplace_back(component.get());
+    const engine::PointerEventData tap;
+    for (auto& h : handlers) {
+      auto* handler = dynamic_cast<engine::IPointerHandler*>(h.Get());
+      if (handler && !h.Get()->destroyed() && h.Get()->enabled()) handler->OnPointerDown(tap);
+    }
+    for (auto& h : handlers) {
+      auto* handler = dynamic_cast<engine::IPointerHandler*>(h.Get());
+      if (handler && !h.Get()->destroyed() && h.Get()->enabled()) handler->OnPointerClick(tap);
+    }
+  });
+}

@@ -1,0 +1,67 @@
+#pragma once
+// What a headless player does with the economy, through the dialogs a person would use.
+//   active: cleans every dirty stall through the clear-table dialog and its video, buys the
+//           purchase that raises income most per gold whenever it can afford it, uses the
+//           three daily boosts while today's counts last, and collects the reception desk
+//           when it is near its cap (doubled through its video);
+//   casual: the same purchases and desk collections, but never a video: a dirty stall stays
+//           dirty and the other stalls go on serving;
+//   idle:   collects the desk once per session and taps nothing else.
+// It acts once a second of game time, while the main panel is up and the novice guide is
+// over; a dialog it opened gets its button tapped at the next look.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/Engine.h"
+#include "framework/DialogName.h"
+#include "framework/MsgArgs.h"
+#include "screens/StoreItem.h"
+
+class EconomyBot {
+ public:
+  enum class Style { Idle, Casual, Active };
+  static constexpr double kInterval = 1.0;
+  // The desk is collected once its total is at least this share of its cap.
+  static constexpr double kDeskNearCap = 0.9;
+
+  EconomyBot(engine::Engine& engine, Style style) : mEngine(engine), mStyle(style) {}
+
+  void Tick();
+
+  int64_t investmentVideos() const { return mInvestments; }
+  int64_t deskCollections() const { return mDeskCollections; }
+
+  // The purchase that raises income most per gold among those affordable with `gold`; none
+  // when nothing can be bought.
+  static std::optional<StoreItem> BestPurchase(int64_t gold);
+  // The estimated income a purchase adds, in gold per minute.
+  static double IncomeGain(const StoreItem& item);
+
+ private:
+  struct Pending {
+    DialogName dialog = DialogName::None;
+    std::string button;
+    double since = 0;
+  };
+  void Think();
+  bool FinishPending();
+  void Open(DialogName dialog, const std::string& button, const MsgArgs& args);
+  bool CleanADirtyStall();
+  bool CollectDesk(bool onlyNearCap);
+  bool Buy();
+  bool UseABoost();
+  void TapNode(engine::Node& node);
+  bool videos() const { return mStyle == Style::Active; }
+
+  engine::Engine& mEngine;
+  Style mStyle;
+  double mNext = 0;
+  std::optional<Pending> mPending;
+  DialogName mForeignDialog = DialogName::None;  // the dialog on top the bot did not open, and since when
+  double mForeignSince = 0;
+  bool mDeskDone = false;  // idle: the one desk collection of the session
+  int64_t mInvestments = 0;
+  int64_t mDeskCollections = 0;
+};

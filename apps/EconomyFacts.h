@@ -1,0 +1,48 @@
+#pragma once
+// What a headless session tells about the economy: purchases by kind with the game minute of
+// the first, the stall levels at the end, stalls dirtied and cleaned, boosts used by kind,
+// the desk income collected, gold earned and spent, customers served in every 10-minute
+// window, and (for a player who never cleans) when no open stall was clean any more.
+// Watched once a step while the main panel is up; minutes count from the session's start.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class EconomyFacts {
+ public:
+  static constexpr double kWindowMinutes = 10;
+
+  void Watch(double gameSeconds);
+  // Boosts the watch cannot see in the player state (the bot's gold videos).
+  int64_t investmentVideos = 0;
+  std::string Format() const;
+
+  struct Kind {
+    int64_t count = 0;
+    double firstMinute = -1;
+  };
+  // "stalls", "staff", "dishes", "ornaments", "desk".
+  std::map<std::string, Kind> purchases;
+  std::vector<int32_t> stallLevels;
+  int64_t stallsDirtied = 0, stallsCleaned = 0;
+  int64_t solicits = 0, autoServices = 0, revenueDoubles = 0;
+  int64_t deskIncome = 0;
+  int64_t goldStart = 0, goldEnd = 0, goldSpent = 0;
+  double secondStallMinute = -1;
+  double noCleanStallMinute = -1;  // every open stall dirty
+  std::vector<int64_t> servedPerWindow;
+
+ private:
+  void Count(const std::string& kind, double minute, int64_t price);
+  bool watching_ = false;
+  double startSeconds_ = 0;
+  std::vector<int32_t> shops_, staff_, ornaments_, dishes_;
+  int32_t desk_ = 0;
+  std::array<int, 5> states_{};
+  int32_t collect_ = 0, auto_ = 0, double_ = 0, todayRevenue_ = 0;
+  int64_t customersAtWindow_ = 0;
+  double nextWindow_ = 0;
+};

@@ -1,0 +1,69 @@
+// The headless players' economy against the embedded server: the active one buys within the
+// first minutes, spends most of what it earns, cleans every stall that gets dirty and keeps
+// serving; the casual one buys too but leaves a dirty stall dirty; the idle one only collects
+// the desk. The session's facts say so in "name: value" lines.
+
+#include "EconomyBot.h"
+#include "EconomyFacts.h"
+#include "EconomyFixture.h"
+#include "street/ReceptionData.h"
+
+namespace economytest {
+namespace {
+
+class EconomyBotTest : public EconomyTest {
+ protected:
+  // Plays `minutes` with a player of that kind, watching the facts as a session does.
+  EconomyFacts Play(HeadlessBot::Kind kind, double minutes) {
+    bot = std::make_unique<HeadlessBot>(world->engine(), kind);
+    EconomyFacts facts;
+    const auto steps = static_cast<int64_t>(minutes * 60 / engine::Engine::kFixedStep);
+    for (int64_t i = 0; i < steps; ++i) {
+      Step();
+      facts.Watch(world->engine().time());
+    }
+    facts.investmentVideos = bot->economy().investmentVideos();
+    return facts;
+  }
+};
+
+TEST_F(EconomyBotTest, TheActivePlayerBuysEarlySpendsItsGoldAndCleansEveryDirtyStall) {
+  const EconomyFacts facts = Play(HeadlessBot::Kind::Active, 25);
+  double first = 1e9;
+  int64_t bought = 0;
+  for (auto& [kind, k] : facts.purchases) {
+    bought += k.count;
+    if (k.count) first = std::min(first, k.firstMinute);
+  }
+  EXPECT_GT(bought, 3);
+  EXPECT_LE(first, 2) << "a first purchase within two minutes";
+  EXPECT_GT(facts.goldSpent, (facts.goldEnd - facts.goldStart + facts.goldSpent) / 2) << "most of the gold earned is spent";
+  EXPECT_GE(facts.stallsCleaned, facts.stallsDirtied - 1) << "every dirty stall is cleaned (one may be waiting)";
+  ASSERT_GE(facts.servedPerWindow.size(), 2u);
+  for (size_t i = 1; i < facts.servedPerWindow.size(); ++i) EXPECT_GT(facts.servedPerWindow[i], 0) << "window " << i;
+  EXPECT_GT(facts.revenueDoubles + facts.autoServices + facts.solicits, 0) << "boosts are used";
+  const std::string text = facts.Format();
+  for (const char* line : {"purchases stalls: ", "stall levels: ", "stalls dirtied: ", "boosts solicit: ",
+                           "desk income collected: ", "gold earned: ", "gold spent: "})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+TEST_F(EconomyBotTest, TheCasualPlayerNeverWatchesAndLeavesDirtyStallsDirty) {
+  const EconomyFacts facts = Play(HeadlessBot::Kind::Casual, 20);
+  int64_t bought = 0;
+  for (auto& [kind, k] : facts.purchases) bought += k.count;
+  EXPECT_GT(bought, 0);
+  EXPECT_EQ(facts.stallsCleaned, 0);
+  EXPECT_EQ(facts.solicits + facts.autoServices + facts.revenueDoubles + facts.investmentVideos, 0);
+}
+
+TEST_F(EconomyBotTest, TheIdlePlayerOnlyCollectsTheDeskOnce) {
+  ReceptionData::SetTimeReward(500);
+  const EconomyFacts facts = Play(HeadlessBot::Kind::Idle, 3);
+  EXPECT_EQ(facts.deskIncome, 500);
+  EXPECT_EQ(bot->economy().deskCollections(), 1);
+  EXPECT_TRUE(facts.purchases.empty() || facts.purchases.begin()->second.count == 0);
+}
+
+}  // namespace
+}  // namespace economytest
