@@ -6,8 +6,12 @@ Usage: scripts/balance_headless.py [--game PATH] [--minutes N] [--seeds 1,2,3] [
   --game     the snackstreet program (default: build/release/apps/snackstreet, else
              build/test/apps/snackstreet)
   --minutes  game minutes per session (default 60)
+  --with-ads play with the shipped advert switch; by default the runs use a copy of
+             config/client.json with "ads.show_ads" false, so the active player's rewarded
+             videos are granted at once (the casual and idle players never ask for one)
 Each run gets a fresh data folder, so every session is a new player on its first day.
 """
+import json
 import argparse
 import os
 import re
@@ -42,11 +46,25 @@ def facts(text):
     return out
 
 
-def run(game, bot, seed, minutes):
+def config_without_adverts(folder):
+    with open(os.path.join(ROOT, "config", "client.json"), encoding="utf-8") as f:
+        settings = json.load(f)
+    settings.setdefault("ads", {})["show_ads"] = False
+    path = os.path.join(folder, "client.json")
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(settings, f, ensure_ascii=False, indent=2)
+    return path
+
+
+def run(game, bot, seed, minutes, with_ads):
     folder = tempfile.mkdtemp(prefix=f"snack-balance-{bot}-{seed}-")
     try:
+        env = dict(os.environ)
+        if not with_ads:
+            env["SNACK_CLIENT_CONFIG"] = config_without_adverts(folder)
         result = subprocess.run([game, "--headless", "--bot", bot, "--minutes", str(minutes), "--seed", str(seed),
-                                 "--data-dir", folder], capture_output=True, text=True, timeout=3600)
+                                 "--data-dir", os.path.join(folder, "data")], capture_output=True, text=True,
+                                timeout=7200, env=env)
         if result.returncode != 0:
             sys.exit(f"{bot} seed {seed} failed ({result.returncode}):\n{result.stderr[-2000:]}")
         return facts(result.stdout)
@@ -94,11 +112,13 @@ def fmt_min(v):
     return "—" if v is None else f"{v:.1f}"
 
 
-def markdown(rows, minutes, seeds):
-    lines = [BEGIN, "", f"## 8. Measured in headless runs", "",
+def markdown(rows, minutes, seeds, with_ads):
+    lines = [BEGIN, "", f"## 9. The store's targets in headless runs (measured)", "",
              f"Produced by `scripts/balance_headless.py`: `snackstreet --headless --bot B --minutes {minutes}` for seeds "
              f"{', '.join(map(str, seeds))}, each a new player on a fresh data folder (the novice guide first). Figures are the "
-             "session summaries' facts.", "",
+             "session summaries' facts. " + ("The shipped advert switch was on." if with_ads else
+             "The advert switch was off (`ads.show_ads` false), so the active player's rewarded videos were granted at once; "
+             "the casual and idle players never ask for one."), "",
              "| Target | Bot | Measured |", "|---|---|---|"]
     active = [r for r in rows if r["bot"] == "active"]
     if active:
@@ -135,6 +155,7 @@ def main():
     ap.add_argument("--minutes", type=int, default=60)
     ap.add_argument("--seeds", default="1,2,3")
     ap.add_argument("--bots", default=",".join(BOTS))
+    ap.add_argument("--with-ads", action="store_true")
     ap.add_argument("--dry-run", action="store_true", help="print the section instead of writing it")
     args = ap.parse_args()
     game = find_game(args.game)
@@ -143,8 +164,8 @@ def main():
     for bot in args.bots.split(","):
         for seed in seeds:
             print(f"{bot} seed {seed} ...", file=sys.stderr, flush=True)
-            results.setdefault(bot, []).append((seed, run(game, bot, seed, args.minutes)))
-    section = markdown(summarise(results, args.minutes), args.minutes, seeds)
+            results.setdefault(bot, []).append((seed, run(game, bot, seed, args.minutes, args.with_ads)))
+    section = markdown(summarise(results, args.minutes), args.minutes, seeds, args.with_ads)
     if args.dry_run:
         print(section)
         return
