@@ -26,13 +26,13 @@ constexpr double kStallServing = 60;
 constexpr double kDeskPerRevenuePoint = 4.0 / 3.0;
 constexpr double kDeskCap = 2;
 
+// Seconds a dialog the bot did not open may stay up before the bot closes it.
+constexpr double kForeignPatience = 20;
+
 bool OnMainPanel() {
   PanelBase* shown = PanelMgr::Instance()->current();
   return shown && shown->type() == PanelName::PanelMain;
 }
-
-// Seconds a dialog the bot did not open may stay before the bot closes it.
-constexpr double kForeignDialogPatience = 10;
 
 }  // namespace
 
@@ -105,8 +105,9 @@ bool EconomyBot::FinishPending() {
     mPending.reset();
   }
   if (!dialogs->IsShowDialog()) return false;
-  // A dialog of the bot's that stays open (a video not granted), the gold video the "not
-  // enough gold" tip opened, or another feature's dialog: take it or close it.
+  // A dialog is up that the bot did not just open: the gold video that the "not enough gold"
+  // tip opens is taken by a player who watches videos; any other (a video not granted yet,
+  // another feature's dialog) is left to whoever handles it, and the bot waits.
   DialogBase* top = dialogs->current();
   if (!top) return true;
   if (top->type() == DialogName::DialogInvestment && videos()) {
@@ -114,13 +115,17 @@ bool EconomyBot::FinishPending() {
     Open(DialogName::DialogInvestment, "Btn_RvReward", {});
     return true;
   }
+  // A dialog that stays up long (a notice nobody answers) is closed, as a player would; the
+  // novice guide's own dialog never is, and the idle player touches nothing.
   if (mForeignDialog != top->type()) {
     mForeignDialog = top->type();
     mForeignSince = mEngine.time();
   }
-  if (mEngine.time() - mForeignSince < kForeignDialogPatience && top->type() != DialogName::DialogInvestment) return true;
+  if (mStyle == Style::Idle || top->type() == DialogName::DialogNovice || mEngine.time() - mForeignSince < kForeignPatience)
+    return true;
   if (engine::Node* close = ComponentEx::SeachTrs(top->node(), "Btn_Close")) TapNode(*close);
   else top->Close();
+  mForeignDialog = DialogName::None;
   return true;
 }
 

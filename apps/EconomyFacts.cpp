@@ -57,10 +57,10 @@ void EconomyFacts::Watch(double gameSeconds) {
   }
   const double minute = (gameSeconds - startSeconds_) / 60;
 
-  Compare(shops_, shops, StoreKind::Shop, [&](int, int64_t price) {
-    Count("stalls", minute, price);
-    if (purchases["stalls"].count == 1 && secondStallMinute < 0) secondStallMinute = minute;
-  });
+  Compare(shops_, shops, StoreKind::Shop, [&](int, int64_t price) { Count("stalls", minute, price); });
+  int open = 0;
+  for (int32_t level : shops) open += level > 0;
+  if (open >= 2 && secondStallMinute < 0) secondStallMinute = minute;
   // A new stall hires its staff member at level 1 without a purchase of its own.
   std::vector<int32_t> hired = staff_;
   for (size_t i = 0; i < hired.size() && i < shops.size() && i < shops_.size(); ++i)

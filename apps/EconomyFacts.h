@@ -31,7 +31,7 @@ class EconomyFacts {
   int64_t solicits = 0, autoServices = 0, revenueDoubles = 0;
   int64_t deskIncome = 0;
   int64_t goldStart = 0, goldEnd = 0, goldSpent = 0;
-  double secondStallMinute = -1;
+  double secondStallMinute = -1;  // when a second stall was open (the session's start if it began so)
   double noCleanStallMinute = -1;  // every open stall dirty
   std::vector<int64_t> servedPerWindow;
 

@@ -2,7 +2,7 @@
 """Plays headless sessions with each bot over several seeds and writes what they measured
 into docs/balance.md (section 8, between its markers), beside the targets.
 
-Usage: scripts/balance_headless.py [--game PATH] [--minutes N] [--seeds 1,2,3] [--dry-run]
+Usage: scripts/balance_headless.py [--game PATH] [--minutes N] [--seeds 1,2,3] [--jobs N] [--dry-run]
   --game     the snackstreet program (default: build/release/apps/snackstreet, else
              build/test/apps/snackstreet)
   --minutes  game minutes per session (default 60)
@@ -13,6 +13,7 @@ Each run gets a fresh data folder, so every session is a new player on its first
 """
 import json
 import argparse
+import concurrent.futures
 import os
 import re
 import shutil
@@ -47,10 +48,13 @@ def facts(text):
 
 
 def config_without_adverts(folder):
-    with open(os.path.join(ROOT, "config", "client.json"), encoding="utf-8") as f:
+    # The client reads its other settings files beside its own: the whole folder is copied.
+    config = os.path.join(folder, "config")
+    shutil.copytree(os.path.join(ROOT, "config"), config)
+    path = os.path.join(config, "client.json")
+    with open(path, encoding="utf-8") as f:
         settings = json.load(f)
     settings.setdefault("ads", {})["show_ads"] = False
-    path = os.path.join(folder, "client.json")
     with open(path, "w", encoding="utf-8") as f:
         json.dump(settings, f, ensure_ascii=False, indent=2)
     return path
@@ -156,15 +160,18 @@ def main():
     ap.add_argument("--seeds", default="1,2,3")
     ap.add_argument("--bots", default=",".join(BOTS))
     ap.add_argument("--with-ads", action="store_true")
+    ap.add_argument("--jobs", type=int, default=3, help="sessions played at the same time")
     ap.add_argument("--dry-run", action="store_true", help="print the section instead of writing it")
     args = ap.parse_args()
     game = find_game(args.game)
     seeds = [int(s) for s in args.seeds.split(",")]
+    runs = [(bot, seed) for bot in args.bots.split(",") for seed in seeds]
+    print(f"{len(runs)} sessions of {args.minutes} game minutes, {args.jobs} at a time ...", file=sys.stderr, flush=True)
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        done = list(pool.map(lambda r: run(game, r[0], r[1], args.minutes, args.with_ads), runs))
     results = {}
-    for bot in args.bots.split(","):
-        for seed in seeds:
-            print(f"{bot} seed {seed} ...", file=sys.stderr, flush=True)
-            results.setdefault(bot, []).append((seed, run(game, bot, seed, args.minutes, args.with_ads)))
+    for (bot, seed), f in zip(runs, done):
+        results.setdefault(bot, []).append((seed, f))
     section = markdown(summarise(results, args.minutes), args.minutes, seeds, args.with_ads)
     if args.dry_run:
         print(section)

@@ -16,6 +16,7 @@ class EconomyBotTest : public EconomyTest {
   // Plays `minutes` with a player of that kind, watching the facts as a session does.
   EconomyFacts Play(HeadlessBot::Kind kind, double minutes) {
     bot = std::make_unique<HeadlessBot>(world->engine(), kind);
+    botPlays = true;
     EconomyFacts facts;
     const auto steps = static_cast<int64_t>(minutes * 60 / engine::Engine::kFixedStep);
     for (int64_t i = 0; i < steps; ++i) {

@@ -73,6 +73,8 @@ class EconomyTest : public ::testing::Test {
         << "the novice guide ends";
     Settle();
     StartGame();
+    // From here on the test plays: the scripted player only follows the guide and agreement.
+    botPlays = false;
   }
   void TearDown() override {
     world.reset();
@@ -105,7 +107,7 @@ class EconomyTest : public ::testing::Test {
            std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     world->engine().Step();
-    bot->Tick();
+    if (botPlays) bot->Tick();
   }
   void Run(double seconds) {
     const auto steps = static_cast<int64_t>(seconds / engine::Engine::kFixedStep + 0.5);
@@ -154,6 +156,7 @@ class EconomyTest : public ::testing::Test {
   std::filesystem::path folder;
   GameOptions options;
   bool useRealVideos = false;
+  bool botPlays = true;
   std::unique_ptr<GameWorld> world;
   std::unique_ptr<HeadlessBot> bot;
 };

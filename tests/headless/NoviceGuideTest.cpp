@@ -101,8 +101,8 @@ TEST_F(NoviceGuideTest, ANewPlayerWalksTheWholeGuideOnceAndAReturningPlayerSeesN
   const ProgressionFacts& first = days[0].summary.progression;
   EXPECT_EQ(first.guideStepReached, 7);
   EXPECT_TRUE(first.guideDone);
-  // The farewell's 800 gold, on top of what the street paid.
-  EXPECT_GE(days[0].summary.goldEnd, 800);
+  // The farewell's 800 gold, on top of what the street paid (and before what the player bought).
+  EXPECT_GE(days[0].summary.goldEnd + days[0].summary.economy.goldSpent, 800);
   // The next day the guide does not start again.
   EXPECT_EQ(days[1].summary.progression.guideStepReached, 0);
   EXPECT_TRUE(days[1].summary.progression.guideDone);
