@@ -1,19 +1,17 @@
 #pragma once
-// Appends each analytics call as one line of JSON to a file (the desktop stand-in for the
-// analytics services). A line that cannot be written is dropped with a warning: analytics
-// never stops the game.
+// Appends one JSON object a line to a file: the desktop services' record of what they would
+// have sent. A line that cannot be written is dropped with a warning: analytics never stops
+// the game.
 
 #include <filesystem>
 #include <fstream>
 
-#include "analytics/IAnalyticsSink.h"
+#include <nlohmann/json.hpp>
 
-class JsonLinesSink final : public IAnalyticsSink {
+class JsonLinesSink {
  public:
-  static constexpr const char* kFileName = "analytics.jsonl";
-
   explicit JsonLinesSink(std::filesystem::path file);
-  void Record(const nlohmann::ordered_json& line) override;
+  void Record(const nlohmann::ordered_json& line);
   const std::filesystem::path& File() const { return mFile; }
 
  private:

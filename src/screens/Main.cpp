@@ -3,10 +3,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 
+#include "analytics/AttributionStarter.h"
 #include "analytics/DotManager.h"
+#include "analytics/game/GameAnalyticsContext.h"
 #include "base/BuildInfo.h"
 #include "base/DateTime.h"
 #include "data/ProfileManager.h"
@@ -23,17 +26,6 @@
 extern char** environ;
 
 namespace {
-
-// The analytics facade turns on the services' automatic start and end events where the
-// build's analytics offer them; a facade without automatic tracking records nothing for it.
-template <class Dot>
-void AutoTrack(Dot& dot) {
-  if constexpr (requires { dot.autoTrack(); }) {
-    dot.autoTrack();
-  } else {
-    LogUtils::Log("DotManager", "autoTrack: no automatic tracking in this build");
-  }
-}
 
 // The desktop's handler for addresses. The address is one argument of xdg-open, never part
 // of a command line, so no character in it can run anything.
@@ -61,10 +53,13 @@ void Main::Awake() {
   engine::Preferences::Shared().SetString(kVersionKey, base::VersionName());
   ScreensRegistry::RegisterAll();
   GameStandIns::InstallReporter();
+  DotManager::Instance()->SetContext(std::make_shared<GameAnalyticsContext>());
 }
 
 void Main::Start() {
-  AutoTrack(*DotManager::Instance());
+  DotManager::Instance()->autoTrack();
+  // The attribution service waits for its activation; an activated install starts it now.
+  AttributionStarter::Instance();
   GameStandIns::LogAtStart();
   PanelMgr::Instance()->SwitchingPanel(PanelName::PanelLoading);
   UpdateAsAndRdTime();

@@ -10,6 +10,7 @@
 
 #include "ads/AdManager.h"
 #include "analytics/DotManager.h"
+#include "analytics/game/GameAnalyticsContext.h"
 #include "data/ProfileManager.h"
 #include "data/records/DataManager.h"
 #include "data/records/UserNetData.h"
@@ -240,11 +241,11 @@ void PanelLoading::SendUserProperties(const wire::CommLoginResponse& answer) {
   DotManager::Properties once = DotManager::Properties::object();
   once["user_channel"] = AndroidManager::Instance()->getChannel();
   once["account_id"] = answer.ID;
-  // created_at is Unix seconds; the 32-bit overload is the seconds one.
-  once["create_time"] = TimeUtils::ToDateTime(static_cast<int32_t>(answer.created_at)).ToString();
-  // The desktop analytics knows the device by its unique identifier.
-  once["distinct_id"] = AndroidManager::Instance()->DeviceUniqueIdentifier();
+  // created_at is Unix seconds in 64 bits: dates past 2038 stay right.
+  once["create_time"] = GameAnalyticsContext::FromUnixSeconds(answer.created_at).ToString();
   auto* dot = DotManager::Instance();
+  // The product analytics' own id of this install (not the device's).
+  once["distinct_id"] = dot->Product().DistinctId();
   dot->userSet("user_red_envelope_total", GetRedPackByMoney(answer.total_money));
   dot->userSet("user_red_envelope_profit", GetRedPackByMoney(answer.money));
   dot->UserSetOnce(once);

@@ -5,7 +5,7 @@
 
 #include "ClientFixture.h"
 #include "RecordingTransport.h"
-#include "analytics/JsonLinesSink.h"
+#include "analytics/DesktopProductAnalytics.h"
 #include "host/AndroidManager.h"
 #include "net/client/MemoryPlayerSession.h"
 #include "net/client/NetWorkeTemp.h"
@@ -36,21 +36,28 @@ TEST_F(HostAndWatcherTest, DeviceIdsAreDrawnOnceAndKept) {
 }
 
 TEST_F(HostAndWatcherTest, AnalyticsCallsBecomeJsonLines) {
-  const auto file = folder / "events.jsonl";
-  DotManager::Instance()->SetSink(std::make_shared<JsonLinesSink>(file));
+  // The desktop services in the user data folder, as the game runs without a test sink.
+  DotManager::Instance()->SetServices(nullptr, nullptr);
   DotManager::Instance()->sendEvent("Reg", DottingType::None, {{"n", 1}});
   DotManager::Instance()->sendEvent("home_show");
   DotManager::Instance()->sendFirstEvent("First_Reg", DottingType::Af);  // attribution keeps no first events
   DotManager::Instance()->UserSetOnce("Shumeng_DID", "abc");
   DotManager::Instance()->sendEvent("bad kind", static_cast<DottingType>(7));
-  std::ifstream in(file);
+  ASSERT_EQ(DotManager::Instance()->ProductFile(), folder / DesktopProductAnalytics::kEventsFile);
+  std::ifstream in(DotManager::Instance()->ProductFile());
   std::vector<nlohmann::json> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[0], nlohmann::json::parse(R"({"sdk":"af","call":"track","name":"Reg","properties":{"n":1}})"));
-  EXPECT_EQ(lines[1]["sdk"], "tga");
-  EXPECT_EQ(lines[2], nlohmann::json::parse(R"({"sdk":"tga","call":"track","name":"home_show","properties":{}})"));
-  EXPECT_EQ(lines[3], nlohmann::json::parse(R"({"sdk":"tga","call":"user_set_once","key":"Shumeng_DID","value":"abc"})"));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0]["type"], "track");
+  EXPECT_EQ(lines[0]["event"], "Reg");
+  EXPECT_EQ(lines[0]["properties"]["n"], 1);
+  EXPECT_EQ(lines[0]["distinct_id"], DotManager::Instance()->Product().DistinctId());
+  EXPECT_EQ(lines[0]["time"], "2026-12-23 09:00:00.000");
+  EXPECT_EQ(lines[1]["event"], "home_show");
+  EXPECT_EQ(lines[2]["type"], "user_setOnce");
+  EXPECT_EQ(lines[2]["properties"], nlohmann::json::parse(R"({"Shumeng_DID":"abc"})"));
+  // The attribution side is not started: "Reg" waits in the stored list.
+  EXPECT_EQ(DotManager::Instance()->GETModels().size(), 1u);
 }
 
 class ScriptedReachability final : public INetworkReachability {

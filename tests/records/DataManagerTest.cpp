@@ -99,6 +99,8 @@ TEST_F(DataManagerTest, RewardedViewMilestonesReachAnalytics) {
   };
   for (const auto& c : cases) {
     analytics->lines.clear();
+    // The attribution service is not started: its copies wait in the stored list.
+    const size_t storedBefore = DotManager::Instance()->GETModels().size();
     UserNetData::Instance()->userNetInfo().RvCount = c.before;
     DataManager::Instance()->SetGetLoginDyas(c.loginDays);
     DataManager::Instance()->AddRvCount();
@@ -106,7 +108,7 @@ TEST_F(DataManagerTest, RewardedViewMilestonesReachAnalytics) {
     std::vector<std::string> events;
     for (const auto& line : analytics->Calls("tga", "track")) events.push_back(line["name"]);
     EXPECT_EQ(events, c.events) << "from " << c.before;
-    EXPECT_EQ(analytics->Calls("af", "track").size(), c.events.size()) << "from " << c.before;
+    EXPECT_EQ(DotManager::Instance()->GETModels().size() - storedBefore, c.events.size()) << "from " << c.before;
   }
 }
 
@@ -154,8 +156,9 @@ TEST_F(DataManagerTest, StartDotCountsOpensAndLoginDays) {
   EXPECT_EQ(data->GetLastTime(), base::DateTime(2026, 12, 20, 8, 0, 0));
   EXPECT_EQ(data->GetLoginDyas(), 1);
   EXPECT_EQ(UserNetData::Instance()->userNetInfo().OpenNum, 3);
+  // Stored for the attribution service until its activation.
   std::vector<std::string> af;
-  for (const auto& line : analytics->Calls("af", "track")) af.push_back(line["name"]);
+  for (const auto& model : DotManager::Instance()->GETModels()) af.push_back(model.key);
   EXPECT_EQ(af, (std::vector<std::string>{"day2open", "sessions_3"}));
   EXPECT_EQ(ProfileManager::Instance()->GetInt(DataManager::KEY_TWO_OPEN), 1);
 }

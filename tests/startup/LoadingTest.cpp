@@ -10,6 +10,7 @@
 #include <set>
 
 #include "StartupFixture.h"
+#include "analytics/game/GameAnalyticsContext.h"
 #include "base/BuildInfo.h"
 #include "data/ProfileManager.h"
 #include "data/records/DataManager.h"
@@ -253,7 +254,10 @@ TEST_F(LoadingTest, TheLoginSetsTheRedEnvelopeTotalsThenTheSetOnceProperties) {
   EXPECT_EQ(values["account_id"], account.ID);
   EXPECT_EQ(values["user_channel"], AndroidManager::Instance()->getChannel());
   EXPECT_EQ(values["user_red_envelope_profit"], PanelLoading::GetRedPackByMoney(account.money));
-  EXPECT_EQ(values["create_time"], TimeUtils::ToDateTime(static_cast<int32_t>(account.created_at)).ToString());
+  EXPECT_EQ(values["create_time"], GameAnalyticsContext::FromUnixSeconds(account.created_at).ToString());
+  // The product analytics' own id of the install, not the device id the login carries.
+  EXPECT_EQ(values["distinct_id"], analytics->distinctId);
+  EXPECT_NE(values["distinct_id"], AndroidManager::Instance()->DeviceUniqueIdentifier());
 }
 
 TEST(RedPackTest, YuanBecomeTenThousandthUnits) {
