@@ -100,6 +100,7 @@ HeadlessSummary RunHeadless(GameWorld& world, const HeadlessOptions& options) {
   s.taps = bot.taps();
   s.progression.rewardsGranted = requests.rewardsGranted(), s.progression.rewardsRefused = requests.rewardsRefused();
   s.economy.investmentVideos = bot.economy().investmentVideos();
+  s.analytics.Capture();
   return s;
 }
 
@@ -115,5 +116,6 @@ std::string FormatSummary(const HeadlessSummary& s) {
   out += fmt::format("requests sent: {}, failed: {}\n", s.requestsSent, s.requestsFailed);
   out += s.progression.Format();
   out += s.economy.Format();
+  out += s.analytics.Format();
   return out;
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "AnalyticsFacts.h"
 #include "HeadlessBot.h"
 #include "EconomyFacts.h"
 #include "ProgressionFacts.h"
@@ -31,6 +32,7 @@ struct HeadlessSummary {
   int64_t taps = 0;
   ProgressionFacts progression;
   EconomyFacts economy;
+  AnalyticsFacts analytics;
 };
 
 class GameWorld;
