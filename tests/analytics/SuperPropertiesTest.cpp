@@ -100,3 +100,16 @@ TEST(UnixSecondsTest, CreationTimesBeyondThirtyTwoBitsKeepTheirDate) {
   EXPECT_GT(GameAnalyticsContext::FromUnixSeconds(INT64_MAX), base::DateTime(9999, 12, 1, 0, 0, 0));
   EXPECT_LT(GameAnalyticsContext::FromUnixSeconds(INT64_MIN), base::DateTime(1, 1, 5, 0, 0, 0));
 }
+
+TEST_F(SuperPropertiesTest, ReadingTheBalanceForAnEventDoesNotFixItBeforeTheGameTakesIt) {
+  wire::CommLoginResponse login;
+  login.ID = 7;
+  login.money = base::Decimal::Parse("0.30");
+  DataManager::Instance()->SetUserInfo(login);
+  DotManager::Instance()->sendEvent("home_show");
+  EXPECT_EQ(base::JsonDump(analytics->Calls("tga", "track").at(0)["super"]["current_balance"]), "0.30");
+  // A later answer carries the balance; the game's first reading must see it.
+  login.money = base::Decimal::Parse("0.50");
+  DataManager::Instance()->SetUserInfo(login);
+  EXPECT_EQ(DataManager::Instance()->CurMoney().ToString(), "0.50");
+}

@@ -80,7 +80,7 @@ void GameAnalyticsContext::AppendSuperProperties(Properties& p) {
   p["channel"] = AndroidManager::Instance()->getChannel();
   const std::optional<AFModel>& af = AfGet::afModel();
   if (af && af->Has("media_source")) p["media_source"] = af->media_source;
-  p["current_balance"] = base::JsonDecimal(data->CurMoney());
+  p["current_balance"] = base::JsonDecimal(data->PeekCurMoney());
   p["total_logindays"] = data->GetLoginDyas();
   if (af && af->Has("af_status")) p["af_status"] = af->af_status;
   if (const std::string did = AndroidManager::Instance()->getUdd(); !did.empty()) p["Shumeng_DID"] = did;

@@ -127,6 +127,9 @@ class DataManager : public Common::Singleton<DataManager> {
   void SetUserInfo(const wire::CommLoginResponse& value);
   // The cash balance: the login answer's until a server answer sets it.
   base::Decimal CurMoney();
+  // The balance CurMoney would answer, without fixing it from the login answer: for readers
+  // (analytics) that must not change when the balance is first taken.
+  base::Decimal PeekCurMoney() { return curMoney ? *curMoney : UserInfo().money; }
   void SetCurMoney(const base::Decimal& value);
 
   // ---- rules ----
