@@ -51,6 +51,9 @@ std::optional<std::string_view> QueryParam(std::string_view query, std::string_v
 int GameApi::BlockingThreads(const ServerConfig& config) {
   if (config.http.blocking_threads > 0) return config.http.blocking_threads;
   int network = config.http.threads > 0 ? config.http.threads : static_cast<int>(std::thread::hardware_concurrency());
+  // A PostgreSQL call waits for a round trip and its commit for the WAL flush; more calls in
+  // flight let the database flush many commits at once. SQLite calls are local and short.
+  if (!config.database.starts_with("sqlite:")) return std::max(16, 4 * network);
   return std::max(4, network);
 }
 

@@ -55,7 +55,8 @@ class GameApi final : public HttpHandler {
   void WaitForWrites();
   HttpResponse RejectTooLarge(const HttpRequest& headers) override;
 
-  // Threads of each executor: `http.blocking_threads`, or one per network thread (at least 4).
+  // Threads of each executor: `http.blocking_threads`, or one per network thread (at least 4)
+  // on SQLite, four per network thread (at least 16) on PostgreSQL.
   static int BlockingThreads(const ServerConfig& config);
   // Calls queued on or running on an executor (for the metrics).
   std::size_t queued_calls() const { return queued_.load(std::memory_order_relaxed); }

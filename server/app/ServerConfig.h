@@ -36,7 +36,7 @@ struct HttpSettings {
   int drain_timeout_seconds = 10;
   std::size_t max_connections = 0;  // 0: as many as the descriptor limit leaves room for
   // Threads of each executor that runs calls which wait (on the store, on the WeChat check);
-  // 0: one per network thread, at least 4.
+  // 0: on SQLite one per network thread (at least 4), on PostgreSQL four (at least 16).
   int blocking_threads = 0;
 };
 
