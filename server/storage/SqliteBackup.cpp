@@ -71,6 +71,9 @@ void SqliteBackup::Save(const std::string& database, const std::string& file) {
         Db source = Open(database, SQLITE_OPEN_READONLY);
         {
             Db target = Open(partial, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            // Every player's data is in it: readable by its owner only.
+            std::filesystem::permissions(partial, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::replace);
             Copy(source.get(), target.get(), "backup");
             // A backup is one self-contained file, without a WAL beside it.
             char* error = nullptr;

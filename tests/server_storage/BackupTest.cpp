@@ -65,6 +65,8 @@ TEST_F(BackupTest, ABackupTakenWhileWritesGoOnHoldsEverythingCommittedBeforeIt) 
     EXPECT_GE(saved, before);
     EXPECT_EQ(entries[0].value, "{\"n\":" + std::to_string(saved) + "}");  // both keys of one commit
     EXPECT_FALSE(std::filesystem::exists(file + ".partial"));
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(BackupTest, RestoreBringsTheBackedUpStateBack) {
