@@ -167,7 +167,8 @@ void GameApi::HandleAsync(const HttpRequest& request, boost::asio::any_io_execut
   }
   const auto started = std::chrono::steady_clock::now();
   const Route* route = FindRoute(request);
-  const CallLane lane = route ? route->lane : CallLane::Network;  // a refusal without a route waits on nothing
+  // A refusal without a route waits on nothing.
+  const CallLane lane = route && !config_.http.inline_calls ? route->lane : CallLane::Network;
   if (lane == CallLane::Network) return Dispatch(request, executor, std::move(respond), started, true);
   BeginCall();
   queued_.fetch_add(1, std::memory_order_relaxed);

@@ -38,6 +38,9 @@ struct HttpSettings {
   // Threads of each executor that runs calls which wait (on the store, on the WeChat check);
   // 0: on SQLite one per network thread (at least 4), on PostgreSQL four (at least 16).
   int blocking_threads = 0;
+  // Every call on the network threads, no executors: for the game's in-process server, which
+  // serves one player on SQLite and is better without the hand-over. Not read from the file.
+  bool inline_calls = false;
 };
 
 // The operator's side: /metrics on its own listener, and the schedule of housekeeping.

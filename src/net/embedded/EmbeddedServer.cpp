@@ -42,6 +42,7 @@ void EmbeddedServer::Start() {
   config.database = "sqlite:" + mOptions.database.string();
   config.http.threads = mOptions.threads;
   config.admin.listen.clear();  // no operator inside the game: no metrics listener
+  config.http.inline_calls = true;  // one player: its calls need no executors
   std::error_code ignored;
   std::filesystem::create_directories(mOptions.database.parent_path(), ignored);
   // The game's own log carries the client's story; the server's lines stay out of it.
