@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "HeadlessTap.h"
 #include "ProgressionBot.h"
 #include "data/ProfileManager.h"
 #include "data/records/DataManager.h"
@@ -200,24 +201,4 @@ bool EconomyBot::UseABoost() {
   return false;
 }
 
-// The way the renderer delivers a tap: down, up and click to every pointer handler of the
-// node, at the start of the next step.
-void EconomyBot::TapNode(engine::Node& node) {
-  engine::Handle<engine::Node> handle(&node);
-  mEngine.PostInput([handle] {
-    engine::Node* n = handle.Get();
-    if (!n || !n->ActiveInHierarchy()) return;
-    std::vector<engine::Handle<engine::Component>> handlers;
-    for (auto& component : n->components())
-      if (dynamic_cast<engine::IPointerHandler*>(component.get())) handlers.emplace_back(component.get());
-    const engine::PointerEventData tap;
-    for (auto& h : handlers) {
-      auto* handler = dynamic_cast<engine::IPointerHandler*>(h.Get());
-      if (handler && !h.Get()->destroyed() && h.Get()->enabled()) handler->OnPointerDown(tap);
-    }
-    for (auto& h : handlers) {
-      auto* handler = dynamic_cast<engine::IPointerHandler*>(h.Get());
-      if (handler && !h.Get()->destroyed() && h.Get()->enabled()) handler->OnPointerClick(tap);
-    }
-  });
-}
+void EconomyBot::TapNode(engine::Node& node) { PostTap(mEngine, node, TapEvents::DownThenClick); }

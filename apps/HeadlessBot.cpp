@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "HeadlessTap.h"
 #include "engine/Button.h"
 #include "engine/PointerEvent.h"
 #include "street/CustomerHeart.h"
@@ -55,23 +56,7 @@ void HeadlessBot::TapStreet() {
     if (engine::Node* node = target.Get(); node && node->ActiveInHierarchy()) Tap(*node);
 }
 
-// The way the renderer delivers a tap: a click event to every pointer handler on the node,
-// at the start of the next step.
 void HeadlessBot::Tap(engine::Node& node) {
   ++mTaps;
-  engine::Handle<engine::Node> handle(&node);
-  mEngine.PostInput([handle] {
-    engine::Node* n = handle.Get();
-    if (!n || !n->ActiveInHierarchy()) return;
-    // Handlers may add or remove components: take the list first.
-    std::vector<engine::Handle<engine::Component>> handlers;
-    for (auto& component : n->components())
-      if (dynamic_cast<engine::IPointerHandler*>(component.get())) handlers.emplace_back(component.get());
-    const engine::PointerEventData click;
-    for (auto& h : handlers) {
-      engine::Component* c = h.Get();
-      if (!c || c->destroyed() || !c->enabled()) continue;
-      dynamic_cast<engine::IPointerHandler*>(c)->OnPointerClick(click);
-    }
-  });
+  PostTap(mEngine, node);
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "HeadlessTap.h"
 #include "engine/PointerEvent.h"
 #include "data/records/DataManager.h"
 #include "framework/PanelMgr.h"
@@ -118,18 +119,5 @@ bool ProgressionBot::TapInsideHole() {
 
 void ProgressionBot::Click(engine::Node& node) {
   ++mGuideTaps;
-  engine::Handle<engine::Node> handle(&node);
-  mEngine.PostInput([handle] {
-    engine::Node* n = handle.Get();
-    if (!n || !n->ActiveInHierarchy()) return;
-    std::vector<engine::Handle<engine::Component>> handlers;
-    for (auto& component : n->components())
-      if (dynamic_cast<engine::IPointerHandler*>(component.get())) handlers.emplace_back(component.get());
-    const engine::PointerEventData click;
-    for (auto& h : handlers) {
-      engine::Component* c = h.Get();
-      if (!c || c->destroyed() || !c->enabled()) continue;
-      dynamic_cast<engine::IPointerHandler*>(c)->OnPointerClick(click);
-    }
-  });
+  PostTap(mEngine, node);
 }

@@ -8,7 +8,7 @@
 namespace server {
 
 std::filesystem::path StateFolder::Path() {
-  // Only an absolute XDG_STATE_HOME counts, as the base directory specification says.
+  // Only an absolute XDG_STATE_HOME counts, as the XDG base directory rules have it.
   if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state == '/') {
     return std::filesystem::path(state) / "snackstreet";
   }
