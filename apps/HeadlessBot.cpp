@@ -20,6 +20,7 @@ void HeadlessBot::Tick() {
   AcceptAgreement();
   mProgression.Tick();
   mEconomy.Tick();
+  mCashOut.Tick();
   if (mKind == Kind::Idle || mEngine.time() < mNextTap) return;
   mNextTap = mEngine.time() + kTapInterval;
   TapStreet();

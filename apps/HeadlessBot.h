@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "CashOutBot.h"
 #include "ProgressionBot.h"
 #include "EconomyBot.h"
 #include "engine/Engine.h"
@@ -25,6 +26,7 @@ class HeadlessBot {
 
   int64_t taps() const { return mTaps; }
   bool acceptedAgreement() const { return mAccepted; }
+  const CashOutFacts& cashOut() const { return mCashOut.facts(); }
 
   static bool ParseKind(const std::string& text, Kind& kind);
   const EconomyBot& economy() const { return mEconomy; }
@@ -44,4 +46,5 @@ class HeadlessBot {
   bool mAccepted = false;
   ProgressionBot mProgression;
   EconomyBot mEconomy;
+  CashOutBot mCashOut{mEngine, mKind == Kind::Active};
 };

@@ -98,6 +98,7 @@ HeadlessSummary RunHeadless(GameWorld& world, const HeadlessOptions& options) {
   s.requestsSent = requests.sent();
   s.requestsFailed = requests.failed();
   s.taps = bot.taps();
+  s.cashout = bot.cashOut();
   s.progression.rewardsGranted = requests.rewardsGranted(), s.progression.rewardsRefused = requests.rewardsRefused();
   s.economy.investmentVideos = bot.economy().investmentVideos();
   s.analytics.Capture();
@@ -117,5 +118,6 @@ std::string FormatSummary(const HeadlessSummary& s) {
   out += s.progression.Format();
   out += s.economy.Format();
   out += s.analytics.Format();
+  out += s.cashout.Format();
   return out;
 }

@@ -33,6 +33,7 @@ struct HeadlessSummary {
   ProgressionFacts progression;
   EconomyFacts economy;
   AnalyticsFacts analytics;
+  CashOutFacts cashout;
 };
 
 class GameWorld;

@@ -19,6 +19,7 @@
 #include "engine/RecordingAudioBackend.h"
 #include "framework/LogUtils.h"
 #include "render/Window.h"
+#include "screens/WeChatLoginOverlay.h"
 #include "render/audio/SdlAudioBackend.h"
 
 namespace {
@@ -68,8 +69,10 @@ int RunWindowGame(const GameOptions& game, std::unique_ptr<render::Window> windo
     GameWorld world(game, engine::Clock::Wall());
     fmt::print("snackstreet {}: data folder {}, {}\n", base::VersionName(), world.dataDir().string(),
                world.serverDescription());
+    WeChatLoginOverlay::Install();
     world.Start();
     render::RunWindow(world.engine(), *window);
+    WeChatLoginOverlay::Uninstall();
     // Closing the window is the app going away: the pause save first.
     world.engine().SetPaused(true);
     world.engine().Frame(engine::Engine::kFixedStep);

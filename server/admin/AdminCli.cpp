@@ -1,13 +1,16 @@
 #include "AdminCli.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <functional>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
 #include "AdminCommands.h"
+#include "payout/DevPayoutProvider.h"
 #include "storage/SqliteBackup.h"
 #include "storage/Storage.h"
 
@@ -21,24 +24,49 @@ int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     // The chosen command, run once the store is open.
     std::function<int(AdminCommands&)> command;
+    bool needs_payout = false;
     const int64_t now = static_cast<int64_t>(std::time(nullptr));
 
-    auto* withdrawals = app.add_subcommand("withdrawals", "list, pay or reject withdrawals")->require_subcommand(1);
+    std::string payout_url;
+    app.add_option("--payout", payout_url,
+                   "payout provider: dev:PATH (the development stand-in and its bill file); default for a sqlite "
+                   "store: dev:<database>.payouts");
+
+    auto* withdrawals =
+        app.add_subcommand("withdrawals", "list, approve, pay or reject withdrawals")->require_subcommand(1);
     std::string status;
     auto* list = withdrawals->add_subcommand("list", "list withdrawals, oldest first");
-    list->add_option("--status", status, "only this status")->check(CLI::IsMember({"pending", "paid", "rejected"}));
+    list->add_option("--status", status, "only this status")
+        ->check(CLI::IsMember({"pending", "approved", "paying", "paid", "rejected"}));
     list->callback([&] {
         command = [&](AdminCommands& c) {
             return c.ListWithdrawals(status.empty() ? std::nullopt : ParseWithdrawalState(status));
         };
     });
     int64_t id = 0;
-    auto* pay = withdrawals->add_subcommand("pay", "mark a pending withdrawal as paid");
-    pay->add_option("ID", id, "withdrawal id")->required();
-    pay->callback([&] { command = [&](AdminCommands& c) { return c.PayWithdrawal(id, now); }; });
-    auto* reject = withdrawals->add_subcommand("reject", "reject a pending withdrawal and refund its amount");
-    reject->add_option("ID", id, "withdrawal id")->required();
-    reject->callback([&] { command = [&](AdminCommands& c) { return c.RejectWithdrawal(id, now); }; });
+    std::vector<int64_t> ids;
+    // One command over several withdrawals: each is done on its own; the exit code is 1 when
+    // any of them was refused.
+    auto each = [&](int (AdminCommands::*action)(int64_t, int64_t)) {
+        command = [&, action](AdminCommands& c) {
+            int code = 0;
+            for (int64_t one : ids) code = std::max(code, (c.*action)(one, now));
+            return code;
+        };
+    };
+    auto* approve = withdrawals->add_subcommand("approve", "approve pending withdrawals for payment");
+    approve->add_option("ID", ids, "withdrawal ids")->required();
+    approve->callback([&] { each(&AdminCommands::ApproveWithdrawal); });
+    auto* pay = withdrawals->add_subcommand(
+        "pay", "pay approved withdrawals through the payout provider (a paying one is queried first)");
+    pay->add_option("ID", ids, "withdrawal ids")->required();
+    pay->callback([&] {
+        needs_payout = true;
+        each(&AdminCommands::PayWithdrawal);
+    });
+    auto* reject = withdrawals->add_subcommand("reject", "reject pending or approved withdrawals, refunding them");
+    reject->add_option("ID", ids, "withdrawal ids")->required();
+    reject->callback([&] { each(&AdminCommands::RejectWithdrawal); });
 
     auto* config = app.add_subcommand("config", "read or replace a configuration payload")->require_subcommand(1);
     std::string key;
@@ -113,8 +141,29 @@ int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 return 1;
             }
         }
+        // A mistyped path would otherwise create an empty store and report "no withdrawals"
+        // (backup and restore above handle their files themselves).
+        if (db_url.rfind("sqlite:", 0) == 0) {
+            const std::filesystem::path store_file = db_url.substr(7);
+            std::error_code error;
+            if (store_file.empty() || !std::filesystem::is_regular_file(store_file, error)) {
+                err << fmt::format("no database file '{}'; a sqlite: URL must name an existing store. Nothing was done\n",
+                                   store_file.string());
+                return 1;
+            }
+            if (payout_url.empty()) payout_url = "dev:" + store_file.string() + ".payouts";
+        }
+
         auto store = OpenStorage(db_url);
-        AdminCommands commands(*store, out, err);
+        std::unique_ptr<PayoutProvider> payout;
+        if (needs_payout) {
+            if (payout_url.rfind("dev:", 0) != 0 || payout_url.size() <= 4) {
+                err << "pay needs --payout dev:PATH (the development payout stand-in); nothing was paid\n";
+                return 2;
+            }
+            payout = std::make_unique<DevPayoutProvider>(payout_url.substr(4));
+        }
+        AdminCommands commands(*store, out, err, payout.get());
         return command(commands);
     } catch (const StorageError& e) {
         err << fmt::format("storage error: {}\n", e.what());

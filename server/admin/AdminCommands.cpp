@@ -44,31 +44,112 @@ int AdminCommands::ListWithdrawals(std::optional<WithdrawalState> state) {
     return 0;
 }
 
-int AdminCommands::Transition(int64_t id, bool pay, int64_t now) {
-    auto result = pay ? store_.PayWithdrawal(id, now) : store_.RejectWithdrawal(id, now);
-    switch (result.status) {
-    case TransitionStatus::changed:
-        out_ << fmt::format("withdrawal {} {}", id, pay ? "paid" : "rejected");
-        if (!pay && result.withdrawal->debited_units > 0) {
-            out_ << fmt::format(", {} yuan refunded to account {}", FormatYuan(result.withdrawal->debited_units),
-                                result.withdrawal->user_id);
-        }
-        out_ << "\n";
-        return 0;
-    case TransitionStatus::not_found:
+std::string BillNumber(int64_t withdrawal_id) { return fmt::format("SSWD{:012}", withdrawal_id); }
+
+int AdminCommands::Refused(const TransitionResult& result, int64_t id, const char* what) {
+    if (result.status == TransitionStatus::not_found) {
         err_ << fmt::format("no withdrawal with id {}\n", id);
         return 1;
-    case TransitionStatus::not_pending:
-        err_ << fmt::format("withdrawal {} is {}; only a pending withdrawal can be {}\n", id,
-                            ToString(result.withdrawal->status), pay ? "paid" : "rejected");
-        return 1;
     }
+    err_ << fmt::format("withdrawal {} is {}; {}\n", id, ToString(result.withdrawal->status), what);
     return 1;
 }
 
-int AdminCommands::PayWithdrawal(int64_t id, int64_t now) { return Transition(id, true, now); }
+int AdminCommands::ApproveWithdrawal(int64_t id, int64_t now) {
+    auto result = store_.ApproveWithdrawal(id, now);
+    if (result.status != TransitionStatus::changed) return Refused(result, id, "only a pending withdrawal can be approved");
+    out_ << fmt::format("withdrawal {} approved: {} yuan for account {}\n", id, FormatYuan(result.withdrawal->units),
+                        result.withdrawal->user_id);
+    return 0;
+}
 
-int AdminCommands::RejectWithdrawal(int64_t id, int64_t now) { return Transition(id, false, now); }
+int AdminCommands::Settle(const Withdrawal& w, const std::string& bill, const PayoutAnswer& answer, int64_t now) {
+    switch (answer.state) {
+    case BillState::Paid: {
+        auto paid = store_.PayWithdrawal(w.id, now);
+        if (paid.status != TransitionStatus::changed) return Refused(paid, w.id, "it could not be marked paid");
+        out_ << fmt::format("withdrawal {} paid: {} yuan to account {}, bill {}\n", w.id, FormatYuan(w.units), w.user_id,
+                            bill);
+        return 0;
+    }
+    case BillState::Failed:
+        store_.EndPayoutUnpaid(w.id, now);
+        err_ << fmt::format("withdrawal {}: the provider failed bill {} ({}); it is approved again and no money left; "
+                            "reject it to refund the player\n",
+                            w.id, bill, answer.reason);
+        return 1;
+    case BillState::Processing:
+        out_ << fmt::format("withdrawal {}: bill {} is still processing; run pay again later to settle it\n", w.id, bill);
+        return 0;
+    case BillState::NotFound:
+    case BillState::Unknown:
+        break;
+    }
+    err_ << fmt::format("withdrawal {}: the outcome of bill {} is not known ({}); it stays paying and the next pay "
+                        "queries the bill before anything is sent again\n",
+                        w.id, bill, answer.reason.empty() ? ToString(answer.state) : answer.reason);
+    return 1;
+}
+
+int AdminCommands::PayWithdrawal(int64_t id, int64_t now) {
+    auto found = store_.GetWithdrawal(id);
+    if (!found) {
+        err_ << fmt::format("no withdrawal with id {}\n", id);
+        return 1;
+    }
+    Withdrawal w = *found;
+    if (w.status != WithdrawalState::approved && w.status != WithdrawalState::paying) {
+        err_ << fmt::format("withdrawal {} is {}; only an approved withdrawal can be paid{}\n", id, ToString(w.status),
+                            w.status == WithdrawalState::pending ? " (approve it first)" : "");
+        return 1;
+    }
+    if (!payout_) {
+        err_ << "no payout provider configured; nothing was paid\n";
+        return 1;
+    }
+    auto account = store_.GetAccount(w.user_id);
+    if (!account || account->openid.empty()) {
+        err_ << fmt::format("withdrawal {}: account {} has no WeChat bound; nothing was paid\n", id, w.user_id);
+        return 1;
+    }
+    const std::string bill = BillNumber(w.id);
+    const PayoutOrder order{bill, account->openid, w.units, fmt::format("Snack Street withdrawal {}", w.id)};
+
+    if (w.status == WithdrawalState::paying) {
+        // An earlier payout may have been sent: ask before sending anything again.
+        PayoutAnswer known = payout_->Query(bill);
+        out_ << fmt::format("withdrawal {}: bill {} was sent before; the provider says {}\n", id, bill,
+                            ToString(known.state));
+        if (known.state != BillState::NotFound) return Settle(w, bill, known, now);
+    } else {
+        auto begun = store_.BeginPayout(id, now);
+        if (begun.status != TransitionStatus::changed) return Refused(begun, id, "another operator is paying it");
+    }
+    out_ << fmt::format("withdrawal {}: sending {} yuan to account {} through {} as bill {}\n", id, FormatYuan(w.units),
+                        w.user_id, payout_->Name(), bill);
+    PayoutAnswer answer = payout_->Transfer(order);
+    if (answer.state == BillState::Unknown) {
+        // A time-out: the bill may have been paid. Its state decides, never a second transfer.
+        answer = payout_->Query(bill);
+        out_ << fmt::format("withdrawal {}: no answer to the transfer; querying bill {}: {}\n", id, bill,
+                            ToString(answer.state));
+    }
+    return Settle(w, bill, answer, now);
+}
+
+int AdminCommands::RejectWithdrawal(int64_t id, int64_t now) {
+    auto result = store_.RejectWithdrawal(id, now);
+    if (result.status != TransitionStatus::changed) {
+        return Refused(result, id, "only a pending or approved withdrawal can be rejected");
+    }
+    out_ << fmt::format("withdrawal {} rejected", id);
+    if (result.withdrawal->debited_units > 0) {
+        out_ << fmt::format(", {} yuan refunded to account {}", FormatYuan(result.withdrawal->debited_units),
+                            result.withdrawal->user_id);
+    }
+    out_ << "\n";
+    return 0;
+}
 
 int AdminCommands::GetConfig(const std::string& key) {
     auto payload = store_.GetConfigPayload(key);

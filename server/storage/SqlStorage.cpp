@@ -475,15 +475,36 @@ std::optional<Withdrawal> SqlStorage::GetWithdrawal(int64_t id) {
     return Read<std::optional<Withdrawal>>([&](SqlTransaction& tx) { return SelectWithdrawal(tx, id); });
 }
 
-TransitionResult SqlStorage::PayWithdrawal(int64_t id, int64_t now) {
+TransitionResult SqlStorage::MoveWithdrawal(int64_t id, std::initializer_list<WithdrawalState> from,
+                                            WithdrawalState to, int64_t now) {
     return Write<TransitionResult>([&](SqlTransaction& tx) {
         // The status condition makes the change atomic: only one of two racing operators wins.
-        int64_t changed = tx.Execute("UPDATE withdrawals SET status = 2, updated_at = $2 WHERE id = $1 AND status = 1",
-                                     {id, now});
+        int64_t changed = 0;
+        for (WithdrawalState state : from) {
+            if (changed) break;
+            changed = tx.Execute("UPDATE withdrawals SET status = $2, updated_at = $3 WHERE id = $1 AND status = $4",
+                                 {id, static_cast<int64_t>(to), now, static_cast<int64_t>(state)});
+        }
         auto row = SelectWithdrawal(tx, id);
         if (!row) return TransitionResult{TransitionStatus::not_found, std::nullopt};
         return TransitionResult{changed ? TransitionStatus::changed : TransitionStatus::not_pending, row};
     });
+}
+
+TransitionResult SqlStorage::ApproveWithdrawal(int64_t id, int64_t now) {
+    return MoveWithdrawal(id, {WithdrawalState::pending}, WithdrawalState::approved, now);
+}
+
+TransitionResult SqlStorage::BeginPayout(int64_t id, int64_t now) {
+    return MoveWithdrawal(id, {WithdrawalState::approved}, WithdrawalState::paying, now);
+}
+
+TransitionResult SqlStorage::EndPayoutUnpaid(int64_t id, int64_t now) {
+    return MoveWithdrawal(id, {WithdrawalState::paying}, WithdrawalState::approved, now);
+}
+
+TransitionResult SqlStorage::PayWithdrawal(int64_t id, int64_t now) {
+    return MoveWithdrawal(id, {WithdrawalState::paying, WithdrawalState::approved}, WithdrawalState::paid, now);
 }
 
 TransitionResult SqlStorage::RejectWithdrawal(int64_t id, int64_t now) {
@@ -493,7 +514,8 @@ TransitionResult SqlStorage::RejectWithdrawal(int64_t id, int64_t now) {
         // Lock the account first, in the same order as the other money operations.
         auto account = SelectAccount(tx, before->user_id, true);
         if (!account) throw StorageError(fmt::format("withdrawal {} belongs to no account", id));
-        int64_t changed = tx.Execute("UPDATE withdrawals SET status = 3, updated_at = $2 WHERE id = $1 AND status = 1",
+        int64_t changed = tx.Execute("UPDATE withdrawals SET status = 3, updated_at = $2 WHERE id = $1 "
+                                     "AND status IN (1, 4)",
                                      {id, now});
         if (!changed) return TransitionResult{TransitionStatus::not_pending, SelectWithdrawal(tx, id)};
         if (before->debited_units > 0) {

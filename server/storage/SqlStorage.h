@@ -2,6 +2,8 @@
 // The storage operations written once in SQL that both backends understand. A backend only
 // decides how a unit of work gets a transaction (RunWrite / RunRead).
 
+#include <initializer_list>
+
 #include <functional>
 #include <optional>
 
@@ -42,6 +44,9 @@ public:
     std::vector<Withdrawal> ListWithdrawals(int64_t user_id) override;
     std::vector<Withdrawal> ListAllWithdrawals(std::optional<WithdrawalState> state) override;
     std::optional<Withdrawal> GetWithdrawal(int64_t id) override;
+    TransitionResult ApproveWithdrawal(int64_t id, int64_t now) override;
+    TransitionResult BeginPayout(int64_t id, int64_t now) override;
+    TransitionResult EndPayoutUnpaid(int64_t id, int64_t now) override;
     TransitionResult PayWithdrawal(int64_t id, int64_t now) override;
     TransitionResult RejectWithdrawal(int64_t id, int64_t now) override;
     std::vector<LedgerEntry> Ledger(int64_t user_id) override;
@@ -85,6 +90,9 @@ protected:
     virtual void RunStatement(const Work& work) { RunRead(work); }
 
 private:
+    // Moves a withdrawal from one of `from` to `to` (no money moves); not_pending otherwise.
+    TransitionResult MoveWithdrawal(int64_t id, std::initializer_list<WithdrawalState> from, WithdrawalState to,
+                                    int64_t now);
     template <class T, class F> T Write(F&& body) {
         std::optional<T> result;
         RunWrite([&](SqlTransaction& tx) { result = body(tx); });

@@ -96,9 +96,17 @@ public:
     // All withdrawals (optionally of one state), oldest first.
     virtual std::vector<Withdrawal> ListAllWithdrawals(std::optional<WithdrawalState> state) = 0;
     virtual std::optional<Withdrawal> GetWithdrawal(int64_t id) = 0;
-    // pending -> paid.
+    // pending -> approved: the operator accepts it for payment.
+    virtual TransitionResult ApproveWithdrawal(int64_t id, int64_t now) = 0;
+    // approved -> paying, committed before the payout provider is called, so a payout that
+    // may have been sent is never forgotten (a paying withdrawal is queried before any retry).
+    virtual TransitionResult BeginPayout(int64_t id, int64_t now) = 0;
+    // paying -> approved: the provider failed the bill, no money left.
+    virtual TransitionResult EndPayoutUnpaid(int64_t id, int64_t now) = 0;
+    // approved or paying -> paid: the provider confirmed the payout.
     virtual TransitionResult PayWithdrawal(int64_t id, int64_t now) = 0;
-    // pending -> rejected, refunding the debited amount with a ledger row in the same transaction.
+    // pending or approved -> rejected, refunding the debited amount with a ledger row in the same
+    // transaction. A paying withdrawal cannot be rejected: its money may be on the way.
     virtual TransitionResult RejectWithdrawal(int64_t id, int64_t now) = 0;
     // The account's balance movements, oldest first.
     virtual std::vector<LedgerEntry> Ledger(int64_t user_id) = 0;

@@ -41,6 +41,8 @@ const char* ToString(WithdrawalState state) {
     case WithdrawalState::pending: return "pending";
     case WithdrawalState::paid: return "paid";
     case WithdrawalState::rejected: return "rejected";
+    case WithdrawalState::approved: return "approved";
+    case WithdrawalState::paying: return "paying";
     }
     return "unknown";
 }
@@ -55,7 +57,8 @@ const char* ToString(TransitionStatus status) {
 }
 
 std::optional<WithdrawalState> ParseWithdrawalState(const std::string& text) {
-    for (auto state : {WithdrawalState::pending, WithdrawalState::paid, WithdrawalState::rejected}) {
+    for (auto state : {WithdrawalState::pending, WithdrawalState::approved, WithdrawalState::paying, WithdrawalState::paid,
+                       WithdrawalState::rejected}) {
         if (text == ToString(state)) return state;
     }
     return std::nullopt;

@@ -138,6 +138,9 @@ struct AdImpression {
 enum class AdImpressionStatus { stored, duplicate, no_account };
 
 enum class WithdrawalState : int { pending = 1, paid = 2, rejected = 3 };
+// pending -> approved -> paying -> paid, or pending/approved -> rejected (refunded); paying goes
+// back to approved when the payout provider failed the bill. docs/withdrawals.md has the rules.
+enum class WithdrawalState : int { pending = 1, paid = 2, rejected = 3, approved = 4, paying = 5 };
 
 struct Withdrawal {
     int64_t id = 0;              // also the bill number handed to a payment provider
@@ -211,6 +214,6 @@ const char* ToString(AdImpressionStatus status);
 const char* ToString(WithdrawalStatus status);
 const char* ToString(WithdrawalState state);
 const char* ToString(TransitionStatus status);
-std::optional<WithdrawalState> ParseWithdrawalState(const std::string& text); // "pending"|"paid"|"rejected"
+std::optional<WithdrawalState> ParseWithdrawalState(const std::string& text); // "pending"|"approved"|"paying"|"paid"|"rejected"
 
 } // namespace server

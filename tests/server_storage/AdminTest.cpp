@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "ScratchStore.h"
 #include "admin/AdminCli.h"
 #include "admin/AdminCommands.h"
+#include "payout/DevPayoutProvider.h"
 
 namespace server::test {
 namespace {
@@ -36,6 +38,7 @@ protected:
         DeviceLogin login;
         login.device_id = device;
         const int64_t user = store_->LoginByDevice(login, kNow).account.id;
+        store_->BindOpenId(user, "o-" + device, "", "", "", kNow);
         ClaimRequest claim;
         claim.user_id = user;
         claim.idempotency_key = "fund";
@@ -64,7 +67,7 @@ protected:
     std::unique_ptr<Storage> store_;
 };
 
-TEST_F(AdminTest, PaysAndRejectsOnlyPendingWithdrawals) {
+TEST_F(AdminTest, ApprovesPaysAndRejectsOnlyInTheirStates) {
     const int64_t user = FundedAccount("d1", 50000);
     const int64_t first = Withdraw(user, "w1", 10000);
     const int64_t second = Withdraw(user, "w2", 5000);
@@ -74,9 +77,20 @@ TEST_F(AdminTest, PaysAndRejectsOnlyPendingWithdrawals) {
     EXPECT_NE(pending.out.find("1.0000"), std::string::npos) << pending.out;
     EXPECT_NE(pending.out.find("0.5000"), std::string::npos) << pending.out;
 
-    EXPECT_EQ(Admin({"withdrawals", "pay", std::to_string(first)}).code, 0);
+    auto early = Admin({"withdrawals", "pay", std::to_string(first)});
+    EXPECT_EQ(early.code, 1);
+    EXPECT_NE(early.err.find("is pending; only an approved withdrawal can be paid (approve it first)"),
+              std::string::npos)
+        << early.err;
+    auto approved = Admin({"withdrawals", "approve", std::to_string(first), std::to_string(second)});
+    EXPECT_EQ(approved.code, 0) << approved.err;
+    EXPECT_NE(approved.out.find("withdrawal 1 approved: 1.0000 yuan"), std::string::npos) << approved.out;
+    auto paid = Admin({"withdrawals", "pay", std::to_string(first)});
+    EXPECT_EQ(paid.code, 0) << paid.err;
+    EXPECT_NE(paid.out.find("withdrawal 1 paid: 1.0000 yuan to account"), std::string::npos) << paid.out;
+    EXPECT_NE(paid.out.find(BillNumber(first)), std::string::npos) << paid.out;
     EXPECT_EQ(store_->GetWithdrawal(first)->status, WithdrawalState::paid);
-    auto rejected = Admin({"withdrawals", "reject", std::to_string(second)});
+    auto rejected = Admin({"withdrawals", "reject", std::to_string(second)});  // approved may still be rejected
     EXPECT_EQ(rejected.code, 0);
     EXPECT_NE(rejected.out.find("0.5000 yuan refunded"), std::string::npos) << rejected.out;
     EXPECT_EQ(store_->GetAccount(user)->money_units, 40000);
@@ -85,9 +99,10 @@ TEST_F(AdminTest, PaysAndRejectsOnlyPendingWithdrawals) {
         std::vector<std::string> args;
         std::string message;
     };
-    for (const Case& c : {Case{{"withdrawals", "pay", std::to_string(first)}, "is paid; only a pending"},
-                          Case{{"withdrawals", "reject", std::to_string(first)}, "is paid; only a pending"},
-                          Case{{"withdrawals", "pay", std::to_string(second)}, "is rejected; only a pending"},
+    for (const Case& c : {Case{{"withdrawals", "pay", std::to_string(first)}, "is paid; only an approved"},
+                          Case{{"withdrawals", "reject", std::to_string(first)}, "is paid; only a pending or approved"},
+                          Case{{"withdrawals", "approve", std::to_string(second)}, "is rejected; only a pending"},
+                          Case{{"withdrawals", "pay", std::to_string(second)}, "is rejected; only an approved"},
                           Case{{"withdrawals", "reject", "999"}, "no withdrawal with id 999"}}) {
         auto outcome = Admin(c.args);
         EXPECT_EQ(outcome.code, 1) << c.args[1];
@@ -95,6 +110,54 @@ TEST_F(AdminTest, PaysAndRejectsOnlyPendingWithdrawals) {
     }
     EXPECT_EQ(store_->GetAccount(user)->money_units, 40000);
     EXPECT_EQ(Admin({"withdrawals", "list", "--status", "pending"}).out, "no withdrawals with status pending\n");
+}
+
+TEST_F(AdminTest, APayoutThatTimesOutIsQueriedAndNeverPaidTwice) {
+    const int64_t user = FundedAccount("d2", 90000);
+    DevPayoutProvider payout((scratch_.folder() / "payouts.db").string());
+    std::ostringstream out;
+    std::ostringstream err;
+    AdminCommands admin(*store_, out, err, &payout);
+    const std::string openid = store_->GetAccount(user)->openid;
+
+    // The provider pays, then its answer is lost: the query finds the bill paid.
+    const int64_t lost = Withdraw(user, "w-lost", 10000);
+    ASSERT_EQ(admin.ApproveWithdrawal(lost, kNow), 0);
+    payout.InjectFault(DevPayoutProvider::Fault::TimeOutAfterPaying);
+    EXPECT_EQ(admin.PayWithdrawal(lost, kNow), 0) << err.str();
+    EXPECT_EQ(store_->GetWithdrawal(lost)->status, WithdrawalState::paid);
+    EXPECT_NE(out.str().find("no answer to the transfer; querying bill " + BillNumber(lost) + ": paid"),
+              std::string::npos)
+        << out.str();
+
+    // The bill never reached the provider: it stays paying; the next pay queries, finds
+    // nothing and sends the same bill number once.
+    const int64_t unsent = Withdraw(user, "w-unsent", 20000);
+    ASSERT_EQ(admin.ApproveWithdrawal(unsent, kNow), 0);
+    payout.InjectFault(DevPayoutProvider::Fault::TimeOutBeforeSending);
+    EXPECT_EQ(admin.PayWithdrawal(unsent, kNow), 1);
+    EXPECT_EQ(store_->GetWithdrawal(unsent)->status, WithdrawalState::paying);
+    EXPECT_EQ(admin.RejectWithdrawal(unsent, kNow), 1);  // its money may be on the way
+    EXPECT_EQ(admin.PayWithdrawal(unsent, kNow), 0) << err.str();
+    EXPECT_EQ(store_->GetWithdrawal(unsent)->status, WithdrawalState::paid);
+
+    // Paying again, or a stand-in asked twice for one bill, never pays twice.
+    EXPECT_EQ(admin.PayWithdrawal(unsent, kNow), 1);
+    EXPECT_EQ(payout.Transfer({BillNumber(unsent), openid, 20000, ""}).state, BillState::Paid);
+    EXPECT_EQ(payout.Transfer({BillNumber(unsent), openid, 99999, ""}).state, BillState::Failed);
+    EXPECT_EQ(payout.PaidBills(), 2);
+    EXPECT_EQ(payout.PaidUnits(openid), 30000);
+    EXPECT_EQ(store_->GetAccount(user)->money_units, 60000);
+}
+
+TEST_F(AdminTest, AMissingSqliteFileIsRefusedInsteadOfCreated) {
+    const auto typo = scratch_.folder() / "no-such-store.db";
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunAdmin({"snackstreet-admin", "--db", "sqlite:" + typo.string(), "withdrawals", "list"}, out, err), 1);
+    EXPECT_NE(err.str().find("no database file"), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
+    EXPECT_FALSE(std::filesystem::exists(typo));
 }
 
 TEST_F(AdminTest, ConfigSetAcceptsOnlyJsonObjects) {

@@ -321,12 +321,21 @@ TEST_P(StorageTest, WithdrawalRefusalsLeaveTheBalanceAlone) {
     }
 }
 
-TEST_P(StorageTest, OnlyPendingWithdrawalsArePaidOrRejectedAndRejectionRefunds) {
+TEST_P(StorageTest, WithdrawalsMoveOnlyAlongTheirStatesAndRejectionRefunds) {
     const int64_t user = NewAccount();
     Claim(user, "c", 1, 10000);
     auto paid_id = store_->CreateWithdrawal(Withdraw(user, "w1", 3000)).withdrawal->id;
     auto rejected_id = store_->CreateWithdrawal(Withdraw(user, "w2", 4000)).withdrawal->id;
     ASSERT_EQ(store_->GetAccount(user)->money_units, 3000);
+
+    EXPECT_EQ(store_->PayWithdrawal(paid_id, kNow + 5).status, TransitionStatus::not_pending);  // not approved yet
+    EXPECT_EQ(store_->BeginPayout(paid_id, kNow + 5).status, TransitionStatus::not_pending);
+    ASSERT_EQ(store_->ApproveWithdrawal(paid_id, kNow + 6).status, TransitionStatus::changed);
+    ASSERT_EQ(store_->BeginPayout(paid_id, kNow + 7).status, TransitionStatus::changed);
+    EXPECT_EQ(store_->BeginPayout(paid_id, kNow + 7).status, TransitionStatus::not_pending);  // one payout at a time
+    EXPECT_EQ(store_->RejectWithdrawal(paid_id, kNow + 8).status, TransitionStatus::not_pending);  // may be on its way
+    ASSERT_EQ(store_->EndPayoutUnpaid(paid_id, kNow + 8).withdrawal->status, WithdrawalState::approved);
+    ASSERT_EQ(store_->BeginPayout(paid_id, kNow + 9).status, TransitionStatus::changed);
 
     auto paid = store_->PayWithdrawal(paid_id, kNow + 10);
     EXPECT_EQ(paid.status, TransitionStatus::changed);

@@ -27,7 +27,13 @@ class WithdrawDialogTest : public StartupTest {
   void Earn(const char* yuan) {
     bool answered = false;
     CommHttpManager::Instance()->GetServerReward(
-        "2", 201, [&](bool, const std::string&, std::optional<wire::ServerRewardInfo>) { answered = true; },
+        "2", 201,
+        [&](bool ok, const std::string&, std::optional<wire::ServerRewardInfo> info) {
+          answered = true;
+          // The balance the server now holds, as the panel shows it once its flight arrives.
+          auto* data = DataManager::Instance();
+          if (ok && info && info->isValid && info->user_info) data->SetCurMoney(info->user_info->money);
+        },
         *base::Decimal::TryParse(yuan));
     ASSERT_TRUE(PumpUntil([&] { return answered; }));
   }
@@ -83,6 +89,8 @@ TEST_F(WithdrawDialogTest, ANewPlayerBindsWeChatWithdrawsTheFirstTierOnceAndSees
 
   // The operator pays it; the history lists it.
   const auto id = ServerWithdrawals()[0].id;
+  ASSERT_EQ(server->gameServer().storage().ApproveWithdrawal(id, kServerStart + 30).status,
+            server::TransitionStatus::changed);
   ASSERT_EQ(server->gameServer().storage().PayWithdrawal(id, kServerStart + 60).status, server::TransitionStatus::changed);
   DialogMgr::Instance()->ShowDialog(DialogName::DialogWithDrawRecord);
   ASSERT_TRUE(PumpUntil([this] { return engine->scene().FindNode("RecordEmpty") != nullptr || TextOf("Money") != "<none>"; }));

@@ -1,0 +1,137 @@
+#include "CashOutBot.h"
+
+#include <fmt/format.h>
+
+#include "cashout/DialogWithDraw.h"
+#include "cashout/WithdrawRules.h"
+#include "data/records/DataManager.h"
+#include "framework/DialogMgr.h"
+#include "framework/PanelMgr.h"
+#include "engine/PointerEvent.h"
+#include "engine/Toggle.h"
+#include "ProgressionBot.h"
+
+std::string CashOutFacts::Format() const {
+  std::string amountsText;
+  for (const auto& a : amounts) amountsText += (amountsText.empty() ? "" : " ") + a;
+  return fmt::format("wechat bound: {}\nwithdrawals: {}\nwithdrawn tiers (yuan): {}\nwithdrawals refused: {}\n",
+                     bound ? "yes" : "no", withdrawals, amountsText.empty() ? "-" : amountsText, refused);
+}
+
+bool CashOutBot::Click(const char* dialog, const char* button) {
+  engine::Node* root = dialog ? mEngine.scene().FindNode(dialog) : nullptr;
+  if (dialog && (!root || !root->ActiveInHierarchy())) return false;
+  engine::Node* target = nullptr;
+  auto find = [&](engine::Node& n) {
+    if (!target && n.name() == button && n.ActiveInHierarchy()) target = &n;
+  };
+  if (root) {
+    root->Walk(find);
+  } else if (engine::Node* found = mEngine.scene().FindNode(button); found && found->ActiveInHierarchy()) {
+    target = found;
+  }
+  if (!target) return false;
+  engine::Handle<engine::Node> handle(target);
+  mEngine.PostInput([handle] {
+    engine::Node* n = handle.Get();
+    if (!n || !n->ActiveInHierarchy()) return;
+    std::vector<engine::Handle<engine::Component>> handlers;
+    for (auto& component : n->components())
+      if (dynamic_cast<engine::IPointerHandler*>(component.get())) handlers.emplace_back(component.get());
+    const engine::PointerEventData click;
+    for (auto& h : handlers) {
+      engine::Component* c = h.Get();
+      if (c && !c->destroyed() && c->enabled()) dynamic_cast<engine::IPointerHandler*>(c)->OnPointerClick(click);
+    }
+  });
+  return true;
+}
+
+int CashOutBot::EligibleTier() const {
+  auto* data = DataManager::Instance();
+  const wire::WdConfig config = data->WdConfig();
+  WithdrawFacts facts;
+  facts.bound = true;
+  facts.balance = data->CurMoney();
+  facts.streetLevel = data->StreetLevel();
+  facts.activeDays = data->GetLoginDyas();
+  facts.withdrawnToday = data->WithdrawCount();
+  for (std::size_t i = 0; i < config.money_level.size(); ++i) {
+    if (config.money_level[i].count != 1) continue;
+    if (!WithdrawRules::Check(config, i, facts)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void CashOutBot::Tick() {
+  if (!mActive || mEngine.time() < mNext) return;
+  mNext = mEngine.time() + kInterval;
+  Step();
+}
+
+void CashOutBot::Step() {
+  auto* data = DataManager::Instance();
+  mFacts.bound = !data->UserInfo().openid.value_or("").empty();
+  auto* dialog = dynamic_cast<DialogWithDraw*>(DialogMgr::Instance()->Find(DialogName::DialogWithDraw));
+  if (!dialog) {
+    mPhase = 0;
+    PanelBase* shown = PanelMgr::Instance()->current();
+    if (!shown || shown->type() != PanelName::PanelMain || !data->IsGuide() || ProgressionBot::GuideCoversStreet()) return;
+    if (DialogMgr::Instance()->current() || mEngine.time() < mNextLook) return;
+    if (mFacts.bound && EligibleTier() < 0) {
+      mNextLook = mEngine.time() + kRecheck;
+      return;
+    }
+    if (Click(nullptr, "Btn_WD")) mPhase = 1;
+    mNextLook = mEngine.time() + kRecheck;
+    return;
+  }
+  if (dialog->RequestInFlight()) return;
+  if (mPhase == 2) {
+    // The answer arrived: a retired tier is a success.
+    const auto config = data->WdConfig();
+    const bool retired = mPendingTier < config.money_level.size() && config.money_level[mPendingTier].count == 0;
+    if (retired) {
+      ++mFacts.withdrawals;
+      mFacts.amounts.push_back(mPendingAmount);
+    } else {
+      ++mFacts.refused;
+    }
+    mPhase = 1;
+  }
+  if (Click("DialogWithDraw", "Btn_WdSuccess")) return;  // a success panel is up
+  if (!mFacts.bound) {
+    // The first tap of an unbound player starts the WeChat login; the answer binds.
+    if (mPhase == 1) {
+      Click("DialogWithDraw", "Btn_wd");
+      mPhase = 3;
+    }
+    return;
+  }
+  const int tier = EligibleTier();
+  if (tier < 0) {
+    Click("DialogWithDraw", "Btn_Close");
+    return;
+  }
+  if (dialog->index != tier) {
+    // Select the tier's row, as a tap on its toggle does.
+    const std::string row = std::to_string(tier);
+    if (engine::Node* root = mEngine.scene().FindNode("DialogWithDraw")) {
+      if (engine::Node* n = root->Find("Bg/WdList/" + row + "/Toggle")) {
+        engine::Handle<engine::Node> handle(n);
+        mEngine.PostInput([handle] {
+          if (engine::Node* t = handle.Get()) {
+            if (auto* toggle = t->GetComponent<engine::Toggle>()) toggle->SetIsOn(true);
+          }
+        });
+      }
+    }
+    return;
+  }
+  const auto config = data->WdConfig();
+  if (Click("DialogWithDraw", "Btn_wd")) {
+    mPhase = 2;
+    mPendingTier = static_cast<std::size_t>(tier);
+    mPendingAmount = config.money_level.at(mPendingTier).money.ToString();
+  }
+}
