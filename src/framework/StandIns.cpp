@@ -30,7 +30,7 @@ struct DialogFeature {
   const char* fallback;  // what the game does instead besides the tip; null: nothing more
 };
 constexpr DialogFeature kDialogFeatures[] = {
-    {DialogName::DialogPromotion, "hot-sale promotion", "the main panel keeps the pot itself and shows no result"},
+    {DialogName::DialogPromotion, "hot-sale promotion", "the hot sale cannot start: the hearts stay full"},
     {DialogName::DialogStore, "store", nullptr},
     {DialogName::DialogAdornmentUp, "store", nullptr},
     {DialogName::DialogWithDraw, "cash-out", nullptr},

@@ -8,10 +8,6 @@ namespace {
 
 // The defaults stand in for features not built yet; each is listed as a stand-in while it
 // is installed and withdrawn when the feature installs its own.
-std::shared_ptr<IMainPromotion> DefaultPromotion() {
-  return std::make_shared<StandInDefault<IMainPromotion>>(
-      "IMainPromotion", "hot-sale promotion", "the main panel keeps a 20 s pot itself; no promotion dialog");
-}
 std::shared_ptr<IMainTasks> DefaultTasks() {
   return std::make_shared<StandInDefault<IMainTasks>>("IMainTasks", "tasks",
                                                       "no tasks: the task badge stays hidden, no guide-task widget");
@@ -35,7 +31,6 @@ std::shared_ptr<T> OrDefault(std::shared_ptr<T> given, std::shared_ptr<T> (*fall
 
 MainPanelHooks::MainPanelHooks()
     : street(std::make_shared<StreetMainBinding>()),
-      promotion(DefaultPromotion()),
       tasks(DefaultTasks()),
       ads(std::make_shared<MainAdsBinding>()),
       progression(DefaultProgressionHook()) {}
@@ -43,7 +38,6 @@ MainPanelHooks::MainPanelHooks()
 void MainPanelHooks::SetStreet(std::shared_ptr<IMainStreet> s) {
   street = s ? std::move(s) : std::make_shared<StreetMainBinding>();
 }
-void MainPanelHooks::SetPromotion(std::shared_ptr<IMainPromotion> p) { promotion = OrDefault(std::move(p), DefaultPromotion); }
 void MainPanelHooks::SetTasks(std::shared_ptr<IMainTasks> t) { tasks = OrDefault(std::move(t), DefaultTasks); }
 void MainPanelHooks::SetAds(std::shared_ptr<IMainAds> a) {
   ads = a ? std::move(a) : std::make_shared<MainAdsBinding>();

@@ -3,7 +3,6 @@
 #include "screens/MainPanelHooks.h"
 
 #include <algorithm>
-#include <exception>
 #include <string>
 
 #include <fmt/format.h>
@@ -27,6 +26,7 @@
 #include "net/clock/TimeManager.h"
 #include "net/clock/TimeUtils.h"
 #include "screens/Main.h"
+#include "street/RedpackAndMoney.h"
 
 #if defined(SNACK_HAS_STREET)
 // AIMgr.h needs the full Customer for its handle queue.
@@ -111,13 +111,8 @@ StartupHooks& PanelLoading::Hooks() {
 }
 
 int64_t PanelLoading::GetRedPackByMoney(const base::Decimal& money) {
-  try {
-    return (money * base::Decimal(10000)).ToInt64();
-  } catch (const std::exception& e) {
-    // An amount beyond 64-bit units cannot be reported; it must not end the game either.
-    LogUtils::LogWarn("PanelLoading", std::string("red-envelope value out of range: ") + e.what());
-    return 0;
-  }
+  // An amount beyond 64-bit units cannot be reported; it must not end the game either.
+  return RedpackAndMoney::WholeRedPackByMoney(money);
 }
 
 void PanelLoading::OnInitFront() {

@@ -29,12 +29,15 @@
 #include "screens/MainStreetPanel.h"
 #include "screens/RewardFlight.h"
 #include "screens/ScreenSpace.h"
+#include "screens/DialogPromotion.h"
+#include "street/PromotionManager.h"
+#include "street/RedpackAndMoney.h"
 #include "street/StreetHooks.h"
 
 namespace {
 MainPanelHooks& Hooks() { return *MainPanelHooks::Instance(); }
 IMainStreet& Street() { return Hooks().Street(); }
-IMainPromotion& Promotion() { return Hooks().Promotion(); }
+PromotionManager& Promotion() { return *PromotionManager::Instance(); }
 
 void SetShown(engine::Node* node, bool shown) {
   if (node) node->SetActive(shown);
@@ -58,7 +61,7 @@ constexpr const char* kPromotioningText = "PromotioningText";
 // Where reward icons fly: the promotion's pot while a rush runs, else the counter's icon.
 base::Vec3 FlightTarget(engine::Node* counter) {
   engine::Node* pot =
-      Promotion().IsPromotioning() ? engine::Engine::Current().scene().FindNode(kPromotioningText) : nullptr;
+      Promotion().isPromotioning ? engine::Engine::Current().scene().FindNode(kPromotioningText) : nullptr;
   engine::Node* target = pot ? pot : counter;
   return target ? ScreenSpace::UiToWorld(target) : base::Vec3();
 }
@@ -297,7 +300,7 @@ void PanelMain::SetPromotionFull(bool shown) {
 
 void PanelMain::RefreshHeartGauge() {
   auto* data = DataManager::Instance();
-  const int32_t max = std::max(1, Promotion().GetMaxNum(data->PromotionCount()));
+  const int32_t max = std::max(1, Promotion().GetMaxNum());
   const int32_t hearts = data->redHeartNow();
   if (m_PromotionPro) m_PromotionPro->fillAmount = std::clamp(static_cast<float>(hearts) / max, 0.0f, 1.0f);
   SetText(m_PromotionText, fmt::format("{0}/{1}", hearts, max));
@@ -306,15 +309,23 @@ void PanelMain::RefreshHeartGauge() {
 
 void PanelMain::PromotionEntry() {
   auto* data = DataManager::Instance();
-  const int32_t max = Promotion().GetMaxNum(data->PromotionCount());
+  const int32_t max = Promotion().GetMaxNum();
   const int32_t hearts = data->redHeartNow();
+  // A pot that is still open (the rush or its result) is not started again.
+  if (Promotion().isPromotionOpen) return;
   if (hearts < max) {
     if (auto* logic = LogicMgr::GetInstance()) logic->GetLogic<LogicTips>()->AddTips(fmt::format("再收集{0}颗红心开启热卖", max - hearts));
-  } else {
-    if (m_PromotionPro) m_PromotionPro->fillAmount = 1;
-    SetText(m_PromotionText, fmt::format("{0}s", IMainPromotion::TIME_PROMOTION));
-    MainDialogs::Open(DialogName::DialogPromotion);
+    SetPromotionFull(false);
+    return;
   }
+  // The gauge turns into the countdown only for a rush that is really on its way: with no
+  // dialog the hearts stay full and the button can be tapped again.
+  if (!MainDialogs::Open(DialogName::DialogPromotion) || !DialogPromotion::Instacne) {
+    LogUtils::LogWarn("PanelMain", "the promotion dialog did not open");
+    return;
+  }
+  if (m_PromotionPro) m_PromotionPro->fillAmount = 1;
+  SetText(m_PromotionText, fmt::format("{0}s", PromotionManager::TIME_PROMOTION));
   SetPromotionFull(false);
 }
 
@@ -332,7 +343,7 @@ void PanelMain::FlyHeart(const MsgArgs& args) {
   const engine::Handle<engine::Node> held(heart);
   engine::Engine::Current().tweens().MoveWorld(heart, to, 1.0).SetEase(engine::Ease::Linear).OnComplete([self, held] {
     auto* data = DataManager::Instance();
-    const int32_t max = Promotion().GetMaxNum(data->PromotionCount());
+    const int32_t max = Promotion().GetMaxNum();
     const bool wasFull = data->redHeartNow() >= max;
     data->SetredHeart(data->redHeart() + 1);
     data->SetredHeartNow(data->redHeartNow() + 1);
@@ -363,11 +374,11 @@ void PanelMain::RefreshReward(const MsgArgs& args) {
   flight.firstParent = Street().RewardNode();
   flight.target = [self] { return FlightTarget(self ? self->mImgCoupon : nullptr); };
   flight.onArrive = [self, reward](int index) {
-    if (Promotion().IsPromotioning()) {
+    if (Promotion().isPromotioning) {
       if (index != 0) return;
       Promotion().SetReward(reward.Num(), reward.ID(), reward.Type());
       if (engine::Node* text = engine::Engine::Current().scene().FindNode(kPromotioningText))
-        if (auto* label = text->GetComponent<engine::Text>()) label->SetText(Promotion().Reward().Format(0));
+        if (auto* label = text->GetComponent<engine::Text>()) label->SetText(Promotion().reward.Format(0));
       return;
     }
     // The claim does not depend on the HUD that shows its result.
@@ -381,7 +392,7 @@ void PanelMain::RefreshReward(const MsgArgs& args) {
 }
 
 void PanelMain::ClaimFromServer(const MsgReward& reward, engine::Handle<PanelMain> self) {
-  const base::Decimal yuan = reward.Num() / base::Decimal(10000);
+  const base::Decimal yuan = RedpackAndMoney::GetMoneyByRedPack(reward.Num());
   CommHttpManager::Instance()->GetServerReward(
       std::to_string(reward.Type()), reward.ID(),
       [self](bool success, const std::string& message, std::optional<wire::ServerRewardInfo> info) {
@@ -414,7 +425,7 @@ void PanelMain::RefreshRevenue(const MsgArgs& args) {
   flight.target = [self] { return FlightTarget(self ? self->mImgGold : nullptr); };
   flight.onArrive = [self, amount](int index) {
     if (index != 0) return;
-    if (Promotion().IsPromotioning()) {
+    if (Promotion().isPromotioning) {
       Promotion().SetRevenue(amount);
       return;
     }
@@ -494,7 +505,7 @@ void PanelMain::CheckStreetUpState(const MsgArgs&) {
   SetStreetUpAnimation(true);
   if (!data->UpgradeStreet()) return;
   SetText(m_StreetLevelText, std::to_string(data->StreetLevel()));
-  if (Promotion().IsPromotionOpen()) return;
+  if (Promotion().isPromotionOpen) return;
   CheckStreetUpState();
   data->SetGetStreetUpCanGetRewardCount(data->GetStreetUpCanGetRewardCount() + 1);
   MainDialogs::Open(DialogName::DialogStreetUpLevelSuccess);
@@ -527,6 +538,11 @@ void PanelMain::UpdateSpecialNotify(const MsgArgs& args) {
     SetShown(panel->m_NotifySpeciaObj, true);
     const char* clip = type == 1 ? "animation01" : type == 2 ? "animation02" : type == 4 ? "animation03" : nullptr;
     if (clip && panel->m_NotifySpecialAnimation) panel->m_NotifySpecialAnimation->SetAnimation(0, clip, false);
+    // The notice lasts as long as its animation's one run, then leaves the street clear.
+    panel->m_NotifySpecialHide.Dispose();
+    panel->m_NotifySpecialHide = panel->Keep(engine::Engine::Current().timers().Timer(kSpecialNoticeSeconds, [self] {
+      if (PanelMain* shown = self.Get()) SetShown(shown->m_NotifySpeciaObj, false);
+    }));
   }));
 }
 
@@ -762,7 +778,7 @@ void PanelMain::StopRdService() {
 void PanelMain::UpdateAutoServiceStatus(const MsgArgs& args) {
   if (!HasArgs(args, 1)) return;
   const bool running = args[0].As<bool>();
-  Promotion().SetPromotioning(running);
+  Promotion().isPromotioning = running;
   if (!running) return;
   // The automatic service pauses; its seconds wait in the preference.
   SetShown(m_AsCountdownTf, false);
@@ -780,8 +796,8 @@ void PanelMain::ProTimer() {
   street.SolicitInit();
   street.StopAuto();
   auto show = [](PanelMain& panel) {
-    const int64_t left = Promotion().ProTime();
-    const float share = static_cast<float>(left) / IMainPromotion::TIME_PROMOTION;
+    const int64_t left = Promotion().m_ProTime;
+    const float share = static_cast<float>(left) / PromotionManager::TIME_PROMOTION;
     if (panel.m_PromotionPro) panel.m_PromotionPro->fillAmount = std::clamp(share, 0.0f, 1.0f);
     SetText(panel.m_PromotionText, fmt::format("{0}s", left));
     return share;
@@ -797,23 +813,34 @@ void PanelMain::ProTimer() {
   m_ProDispoable = Keep(engine::Engine::Current().timers().Interval(1.0, [self, show](int64_t) {
     PanelMain* panel = self.Get();
     if (!panel) return;
-    Promotion().SetProTime(Promotion().ProTime() - 1);
+    Promotion().m_ProTime -= 1;
     const float share = show(*panel);
     if (engine::Node* marker = panel->m_Promotiondjs) {
       base::Vec3 to = marker->localPosition();
       to.x = kMarkerStartX - (1 - share) * kMarkerTravel;
       engine::Engine::Current().tweens().Move(marker, to, 1.0).SetEase(engine::Ease::Linear);
     }
-    if (Promotion().ProTime() <= 0) {
+    if (Promotion().m_ProTime <= 0) {
       panel->m_ProDispoable.Dispose();
-      Promotion().EndPromotion();
-      SetShown(panel->m_Promotiondjs, false);
-      panel->SendMsg(MsgNameDefine::MSG_PROMOTION, MsgArgs{false});
-      Street().SetSpeed(1);
-      Street().AutoInit();
+      panel->EndProTimer();
     }
     panel->UpdateAutoService(true);
   }));
+}
+
+void PanelMain::EndProTimer() {
+  DialogPromotion* dialog = DialogPromotion::Instacne.Get();
+  if (dialog) dialog->EndPromotion();
+  SetShown(m_Promotiondjs, false);
+  SendMsg(MsgNameDefine::MSG_PROMOTION, MsgArgs{false});
+  Street().SetSpeed(1);
+  Street().AutoInit();
+  if (dialog) return;
+  // No result on screen that could be dismissed: without this the pot would stay open, no
+  // stall would get dirty again and no heart would count towards the next hot sale.
+  LogUtils::LogWarn("PanelMain", "the promotion ended without its dialog: the pot is not paid");
+  Promotion().EndPromotion();
+  SendMsg(MsgNameDefine::MSG_STOP_PRO_SERIVCE, MsgArgs{});
 }
 
 void PanelMain::StopProService(const MsgArgs&) {

@@ -38,6 +38,8 @@ class PanelMain : public PanelBase, public IMsgReceiver, public IMsgSender {
   static constexpr double kIdleAdvertPeriod = 20;
   static constexpr double kSolicitHintPeriod = 30;
   static constexpr double kSpecialNoticeDelay = 7;
+  // How long the notice stays: one run of its animation.
+  static constexpr double kSpecialNoticeSeconds = 3;
   static constexpr double kCashOutDelay = 1.2;
   // The promotion marker's start and travel along the gauge (local x).
   static constexpr float kMarkerStartX = 113;
@@ -88,6 +90,7 @@ class PanelMain : public PanelBase, public IMsgReceiver, public IMsgSender {
 
   // ---- timers
   engine::Disposable m_ScDisposable, m_AsDispoable, m_ProDispoable, m_RdDispoable, m_AdDispoable, m_GuideScHand;
+  engine::Disposable m_NotifySpecialHide;
   engine::CompositeDisposable m_CompositeDispoable;
 
   // ---- state
@@ -144,6 +147,8 @@ class PanelMain : public PanelBase, public IMsgReceiver, public IMsgSender {
   void StopRdService();
   void UpdateAutoServiceStatus(const MsgArgs& args);
   void ProTimer();
+  // The countdown reached 0: the dialog shows the result, speeds and spawner go back.
+  void EndProTimer();
   void StopProService(const MsgArgs& args = MsgArgs::None());
   void StartAutoServiceByPromotion();
   void AdTimer(const MsgArgs& args = MsgArgs::None());

@@ -18,6 +18,8 @@
 #include "screens/DialogSolicitCustomer.h"
 #include "screens/DialogStaff.h"
 #include "screens/DialogStore.h"
+#include "screens/DialogPromotion.h"
+#include "screens/DialogSpecialCustomer.h"
 #include "screens/PanelLoading.h"
 #include "screens/PanelMain.h"
 #include "street/StreetComponents.h"
@@ -49,4 +51,6 @@ void ScreensRegistry::RegisterAll() {
   ViewRegistry::RegisterDialog<DialogClearTable>();
   ViewRegistry::RegisterDialog<DialogInvestment>();
   ViewRegistry::RegisterDialog<DialogReception>();
+  ViewRegistry::RegisterDialog<DialogPromotion>();
+  ViewRegistry::RegisterDialog<DialogSpecialCustomer>();
 }

@@ -192,8 +192,11 @@ void Customer::WaitShopEnter() {
 void Customer::WaitShopStateUpdate() {
   if (IsDone() && !Handled(CustomerState::WaitShop)) {
     if (IsSpecial()) {
-      SetDirection(AIState::LeftBottomStop);
-      Handled(CustomerState::WaitShop) = true;
+      // At "Special3", not before the walk to it has begun.
+      if (IsAtLastPoint()) {
+        SetDirection(AIState::LeftBottomStop);
+        Handled(CustomerState::WaitShop) = true;
+      }
     } else {
       Games::Instance()->AddPatrolPoint(*this);
     }

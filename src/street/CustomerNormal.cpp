@@ -8,6 +8,7 @@
 #include "framework/ResourceMgr.h"
 #include "street/AIMgr.h"
 #include "street/Games.h"
+#include "street/PromotionManager.h"
 #include "street/ShopControl.h"
 #include "street/StreetHooks.h"
 
@@ -160,7 +161,7 @@ void CustomerNormal::OnEat() {
   IStreetState& state = hooks.State();
   engine::Node* hearts = Games::Instance()->HeartObject();
   if (heartAnchor && r < state.Config().remai_config && hearts && hearts->ChildCount() <= kMaxHeartsOnStreet &&
-      !hooks.IsPromotion() && state.redHeartNow() < hooks.Promotion().GetMaxNum(state.PromotionCount()))
+      !hooks.IsPromotion() && state.redHeartNow() < PromotionManager::Instance()->GetMaxNum())
     AIMgr::Instance()->AddHeart(heartAnchor, mShopName);
 }
 

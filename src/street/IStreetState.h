@@ -35,10 +35,14 @@ class IStreetState {
 
   virtual bool IsGuide() = 0;
   virtual bool IsFirstLogin() = 0;
-  // Set while a promotion runs: no stall gets dirty.
+  // Set while a promotion's pot is open: no stall gets dirty.
   virtual bool IsDirtyBlocked() = 0;
+  virtual void SetDirtyBlocked(bool blocked) = 0;
+  // Hearts towards the next promotion, and promotions finished.
   virtual int32_t redHeartNow() = 0;
+  virtual void SetredHeartNow(int32_t hearts) = 0;
   virtual int32_t PromotionCount() = 0;
+  virtual void SetPromotionCount(int32_t count) = 0;
   virtual int32_t FattyCount() = 0;
   virtual int32_t StarCount() = 0;
   virtual int32_t TourGuideCount() = 0;

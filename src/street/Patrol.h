@@ -38,6 +38,9 @@ class Patrol : public engine::ComponentOf<Patrol> {
   void AddPoint(engine::Node* point) { targets.emplace_back(point); }
   void ResetPoint(engine::Node* point);
   bool IsDone() const;
+  // The last waypoint of the queue is reached (IsDone alone also holds before the first one
+  // is taken).
+  bool IsAtLastPoint() const { return targets.empty() && CurrentTar.IsAlive() && IsDone(); }
   void SetSpeed(float speed);
   void SetDirection(AIState state);
   void SetOrder(int order);

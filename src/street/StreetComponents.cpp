@@ -5,6 +5,7 @@
 #include "street/CustomerHeart.h"
 #include "street/CustomerNormal.h"
 #include "street/CustomerReward.h"
+#include "street/CustomerSpecial.h"
 #include "street/LeseControl.h"
 #include "street/Patrol.h"
 #include "street/ReceptionControl.h"
@@ -25,6 +26,7 @@ void StreetComponents::Register() {
   Add<Patrol>();
   Add<Customer>();
   Add<CustomerNormal>();
+  Add<CustomerSpecial>();
   Add<CustomerReward>();
   Add<CustomerHeart>();
   Add<Shop>();

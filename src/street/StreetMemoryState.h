@@ -47,8 +47,11 @@ class StreetMemoryState : public IStreetState {
   bool IsGuide() override { return isGuide; }
   bool IsFirstLogin() override { return isFirstLogin; }
   bool IsDirtyBlocked() override { return dirtyBlocked; }
+  void SetDirtyBlocked(bool blocked) override { dirtyBlocked = blocked; }
   int32_t redHeartNow() override { return hearts; }
+  void SetredHeartNow(int32_t value) override { hearts = value; }
   int32_t PromotionCount() override { return promotionCount; }
+  void SetPromotionCount(int32_t count) override { promotionCount = count; }
   int32_t FattyCount() override { return fattyCount; }
   int32_t StarCount() override { return starCount; }
   int32_t TourGuideCount() override { return tourGuideCount; }

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "HeadlessDays.h"
+#include "base/Decimal.h"
 #include "engine/AudioBackend.h"
 #include "engine/RecordingAudioBackend.h"
 #include "framework/PanelMgr.h"
@@ -58,7 +59,8 @@ TEST_F(HeadlessDaysTest, SessionsAcrossMidnightRenewTheDailyRecordOnBothSides) {
   EXPECT_LT(second.todayCustomersEnd, second.todayCustomersStart + days[1].summary.customersServed);
   // Progress outlives the closed game.
   EXPECT_EQ(days[1].summary.goldStart, days[0].summary.goldEnd);
-  EXPECT_EQ(days[1].summary.cashStart, days[0].summary.cashEnd);
+  // The same amount (a sum of claims may end in a zero the login's copy does not write).
+  EXPECT_EQ(base::Decimal::Parse(days[1].summary.cashStart), base::Decimal::Parse(days[0].summary.cashEnd));
   EXPECT_EQ(days[1].startedAt, base::DateTime(2027, 1, 5, 23, 58, 0));
 }
 

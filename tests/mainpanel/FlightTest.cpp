@@ -100,17 +100,18 @@ TEST_F(MainPanelTest, DuringAPromotionCollectionsGoToThePot) {
   UserNetData::Instance()->userNetInfo().Gold = 10;
   PanelMain* panel = Open();
   ASSERT_NE(panel, nullptr);
-  promotion->SetPromotioning(true);
+  Pot().isPromotioning = true;
 
   Send("REFRESH_REWAED", MsgArgs{MsgReward(base::Vec3{}, base::Decimal(1200), 7, 2, true, 150)});
   Send("REFRESH_REVENUE", MsgArgs{base::Vec3{}, int32_t{30}});
   engine->RunFor(2);
   EXPECT_TRUE(RequestsTo("en/get/server_reward").empty());
   EXPECT_EQ(DataManager::Instance()->Gold(), 10);
-  EXPECT_EQ(promotion->rewards, 1);
-  EXPECT_EQ(promotion->Reward(), base::Decimal(1200));
-  EXPECT_EQ(promotion->revenues, 1);
-  EXPECT_EQ(promotion->Revenue(), 30);
+  EXPECT_EQ(Pot().aiNum, 1);
+  EXPECT_EQ(Pot().reward, base::Decimal(1200));
+  EXPECT_EQ(Pot().redId, 7);
+  EXPECT_EQ(Pot().redType, 2);
+  EXPECT_EQ(Pot().revenue, 30);
 }
 
 TEST_F(MainPanelTest, FlightsAndTextsIgnoreAMissingOrShortList) {
@@ -145,6 +146,21 @@ TEST_F(MainPanelTest, AHeartCountsOnArrivalAndFillsTheGauge) {
   EXPECT_FLOAT_EQ(panel->m_PromotionPro->fillAmount, 1.0f);
   EXPECT_TRUE(Shown(panel->m_PromotionTextStart));
   EXPECT_EQ(EventCount("sale_canStart"), 1);
+}
+
+TEST_F(MainPanelTest, FullHeartsKeepTheGaugeWhenNoPromotionDialogOpens) {
+  UserNetData::Instance()->userNetInfo().redHeartNow = 5;
+  PanelMain* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_FALSE(ViewRegistry::HasDialog(DialogName::DialogPromotion));
+  panel->OnClick(panel->skin()->Find("PromotionContent/Btn_Promotion"));
+  EXPECT_EQ(TextOf(panel->m_PromotionText), "5/5");
+  EXPECT_TRUE(Shown(panel->m_PromotionTextStart)) << "the hot sale can still be started";
+  // With fewer hearts the tip tells how many are missing and the label goes.
+  UserNetData::Instance()->userNetInfo().redHeartNow = 3;
+  panel->RefreshHeartGauge();
+  panel->OnClick(panel->skin()->Find("PromotionContent/Btn_Promotion"));
+  EXPECT_FALSE(Shown(panel->m_PromotionTextStart));
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ TEST_F(MainPanelTest, StreetLevelsUpWhenTheCustomerCountReachesTheNextLevel) {
     StartWorld();
     engine->scene().CreateRoot("Canvas")->rect().sizeDelta = {720, 1280};
     MainPanelHooks::Instance()->SetStreet(street);
-    MainPanelHooks::Instance()->SetPromotion(promotion);
-    promotion->Open(c.promotionOpen);
+    BindStreetState();
+    Pot().isPromotionOpen = c.promotionOpen;
     auto& record = UserNetData::Instance()->userNetInfo();
     record.IsGuide = true;
     record.StreetLevel = c.level;

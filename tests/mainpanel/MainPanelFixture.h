@@ -1,7 +1,8 @@
 #pragma once
 // The main panel over the records and a recording transport (every save and reward claim can
-// be read and answered), with fakes for the street, the promotion, the tasks and the adverts
-// that write down what the panel asked of them. The player has finished the novice guide.
+// be read and answered), with fakes for the street, the tasks and the adverts that write down
+// what the panel asked of them; the promotion is the game's own state. The player has finished
+// the novice guide.
 
 #include <functional>
 #include <memory>
@@ -18,7 +19,10 @@
 #include "records/RecordsFixture.h"
 #include "screens/MainPanelHooks.h"
 #include "screens/PanelMain.h"
+#include "street/PromotionManager.h"
 #include "street/StreetComponents.h"
+#include "street/StreetHooks.h"
+#include "street/records/DataManagerStreetState.h"
 
 namespace mainpaneltest {
 
@@ -34,25 +38,6 @@ struct FakeStreet : IMainStreet {
   int32_t customerCache = 0, solicitInits = 0, autoStops = 0, autoInits = 0, serves = 0, promotionServes = 0;
   int32_t onScreen = 0;
   float speed = 1;
-};
-
-struct FakePromotion : IMainPromotion {
-  void SetReward(const base::Decimal& amount, int32_t id, int32_t type) override {
-    IMainPromotion::SetReward(amount, id, type);
-    ++rewards;
-  }
-  void SetRevenue(int32_t gold) override {
-    IMainPromotion::SetRevenue(gold);
-    ++revenues;
-  }
-  void EndPromotion() override {
-    IMainPromotion::EndPromotion();
-    ++ends;
-  }
-  void Open(bool open) { isPromotionOpen = open; }
-  int64_t Revenue() const { return revenue; }
-
-  int rewards = 0, revenues = 0, ends = 0;
 };
 
 struct FakeTasks : IMainTasks {
@@ -81,7 +66,7 @@ class MainPanelTest : public clienttest::RecordsFixture {
     engine->scene().CreateRoot("Canvas")->rect().sizeDelta = {720, 1280};
     auto* hooks = MainPanelHooks::Instance();
     hooks->SetStreet(street);
-    hooks->SetPromotion(promotion);
+    BindStreetState();
     hooks->SetTasks(tasks);
     hooks->SetAds(ads);
     UserNetData::Instance()->userNetInfo().IsGuide = true;
@@ -91,6 +76,10 @@ class MainPanelTest : public clienttest::RecordsFixture {
     ViewRegistry::UnregisterPanel(PanelName::PanelMain);
     RecordsFixture::TearDown();
   }
+
+  // As start-up does: the street (and the promotion through it) reads the player's records.
+  static void BindStreetState() { StreetHooks::Instance()->SetState(std::make_shared<DataManagerStreetState>()); }
+  static PromotionManager& Pot() { return *PromotionManager::Instance(); }
 
   PanelMain* Open() {
     PanelMgr::Instance()->SwitchingPanel(PanelName::PanelMain);
@@ -115,7 +104,6 @@ class MainPanelTest : public clienttest::RecordsFixture {
   static bool Shown(engine::Node* node) { return node && node->activeSelf(); }
 
   std::shared_ptr<FakeStreet> street = std::make_shared<FakeStreet>();
-  std::shared_ptr<FakePromotion> promotion = std::make_shared<FakePromotion>();
   std::shared_ptr<FakeTasks> tasks = std::make_shared<FakeTasks>();
   std::shared_ptr<FakeAds> ads = std::make_shared<FakeAds>();
 };

@@ -102,7 +102,7 @@ TEST_F(MainPanelTest, TheCashOutPromptOpensAfterADelayWithItsAmount) {
   ViewRegistry::UnregisterDialog(DialogName::DialogWithDrawGo);
 }
 
-TEST_F(MainPanelTest, TheSpecialCustomerNoticeShowsSevenSecondsLater) {
+TEST_F(MainPanelTest, TheSpecialCustomerNoticeShowsSevenSecondsLaterForOneRunOfItsAnimation) {
   struct Case {
     int32_t type;
     const char* clip;  // empty: no animation
@@ -123,6 +123,9 @@ TEST_F(MainPanelTest, TheSpecialCustomerNoticeShowsSevenSecondsLater) {
     EXPECT_TRUE(Shown(panel->m_NotifySpeciaObj));
     auto* track = panel->m_NotifySpecialAnimation->GetCurrent(0);
     EXPECT_EQ(track ? track->animation : std::string(), c.clip);
+    // Its one run over, the notice leaves the street clear.
+    engine->RunFor(PanelMain::kSpecialNoticeSeconds);
+    EXPECT_FALSE(Shown(panel->m_NotifySpeciaObj));
   }
 }
 

@@ -32,14 +32,14 @@ TEST_F(MainPanelTest, TwoAutomaticServicePurchasesRunTwentyMinutes) {
   EXPECT_EQ(street->serves, 1200) << "the countdown has stopped";
 }
 
-TEST_F(MainPanelTest, APromotionPausesTheAutomaticServiceAndItResumesAfterwards) {
+TEST_F(MainPanelTest, APromotionPausesTheAutomaticServiceAndItResumesWhenThePromotionEnds) {
   ProfileManager::Instance()->SetAutomaticServiceTime(300);
   PanelMain* panel = Open();
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(Shown(panel->m_AsCountdownTf));
 
   Send("MSG_PROMOTION", MsgArgs{true});
-  EXPECT_TRUE(promotion->IsPromotioning());
+  EXPECT_TRUE(Pot().isPromotioning);
   EXPECT_FALSE(Shown(panel->m_AsCountdownTf));
   EXPECT_EQ(ProfileManager::Instance()->AutomaticServiceTime(), 300);
   EXPECT_EQ(street->speed, 2);
@@ -50,15 +50,14 @@ TEST_F(MainPanelTest, APromotionPausesTheAutomaticServiceAndItResumesAfterwards)
   EXPECT_EQ(TextOf(panel->m_PromotionText), "10s");
   EXPECT_EQ(panel->m_AsTime, 300) << "paused, not counting";
   engine->RunFor(10);
-  EXPECT_FALSE(promotion->IsPromotioning());
-  EXPECT_EQ(promotion->ends, 1);
+  EXPECT_FALSE(Pot().isPromotioning);
   EXPECT_EQ(street->speed, 1);
   EXPECT_EQ(street->autoInits, 1);
   EXPECT_EQ(street->promotionServes, 20);
   EXPECT_EQ(street->serves, 0);
-  EXPECT_FALSE(Shown(panel->m_AsCountdownTf));
-
-  Send("MSG_STOP_PRO_SERIVCE");
+  // No promotion dialog holds a result to dismiss: the promotion ends with the countdown
+  // (counted, nothing paid) and the automatic service resumes from its saved seconds.
+  EXPECT_EQ(DataManager::Instance()->PromotionCount(), 1);
   EXPECT_TRUE(Shown(panel->m_AsCountdownTf));
   EXPECT_EQ(panel->m_AsTime, 300);
   engine->RunFor(1.5);

@@ -42,14 +42,10 @@ TEST_F(StandInsListTest, EachDefaultIsListedUntilItsFeatureInstallsTheRealOneAnd
   };
   const std::vector<Case> cases = {
       {{"IMainTasks"}, [&] { main->SetTasks(std::make_shared<IMainTasks>()); }, [&] { main->SetTasks(nullptr); }},
-      {{"IMainPromotion"}, [&] { main->SetPromotion(std::make_shared<IMainPromotion>()); },
-       [&] { main->SetPromotion(nullptr); }},
       {{"IMainProgression"},
        [&] { main->SetProgression(std::make_shared<IMainProgression>()); }, [&] { main->SetProgression(nullptr); }},
       {{"IStreetGuide"}, [&] { street->SetGuide(std::make_shared<IStreetGuide>()); },
        [&] { street->SetGuide(nullptr); }},
-      {{"IStreetPromotion"}, [&] { street->SetPromotion(std::make_shared<IStreetPromotion>()); },
-       [&] { street->SetPromotion(nullptr); }},
   };
   for (const Case& c : cases) {
     for (const auto& key : c.keys) EXPECT_TRUE(StandIns::Has(key)) << key;

@@ -2,6 +2,7 @@
 #include "data/DishesTableMgr.h"
 #include "street/CustomerNormal.h"
 #include "street/CustomerReward.h"
+#include "street/PromotionManager.h"
 
 namespace streettest {
 namespace {
@@ -34,12 +35,6 @@ TEST_F(PaymentTest, AHeartDropsOnlyWhenEveryConditionHolds) {
       {"target reached", 100, 0, 20, false, false},
       {"promotion", 100, 0, 0, true, false},
   };
-  struct Promotion : IStreetPromotion {
-    bool on = false;
-    bool IsPromotioning() override { return on; }
-  };
-  auto promotion = std::make_shared<Promotion>();
-  StreetHooks::Instance()->SetPromotion(promotion);
   BuildStreet();
   for (const Case& c : cases) {
     engine::Node* container = Games::Instance()->HeartObject();
@@ -47,7 +42,7 @@ TEST_F(PaymentTest, AHeartDropsOnlyWhenEveryConditionHolds) {
     for (int i = 0; i < c.heartsOnStreet; ++i) container->AddChild("Heart_x" + std::to_string(i));
     state->config.remai_config = c.chance;
     state->hearts = c.heartsNow;
-    promotion->on = c.promotion;
+    PromotionManager::Instance()->isPromotioning = c.promotion;
     Served()->OnEat();
     EXPECT_EQ(container->FindChild("Heart_Shop0") != nullptr, c.drops) << c.what;
   }

@@ -39,8 +39,11 @@ void DataManagerStreetState::AddTodayTotalRevenue(int32_t gold) {
 bool DataManagerStreetState::IsGuide() { return Data().IsGuide(); }
 bool DataManagerStreetState::IsFirstLogin() { return Data().IsFirstLogin(); }
 bool DataManagerStreetState::IsDirtyBlocked() { return Data().isDirty(); }
+void DataManagerStreetState::SetDirtyBlocked(bool blocked) { Data().SetIsDirty(blocked); }
 int32_t DataManagerStreetState::redHeartNow() { return Data().redHeartNow(); }
+void DataManagerStreetState::SetredHeartNow(int32_t hearts) { Data().SetredHeartNow(hearts); }
 int32_t DataManagerStreetState::PromotionCount() { return Data().PromotionCount(); }
+void DataManagerStreetState::SetPromotionCount(int32_t count) { Data().SetPromotionCount(count); }
 int32_t DataManagerStreetState::FattyCount() { return Data().FattyCount(); }
 int32_t DataManagerStreetState::StarCount() { return Data().StarCount(); }
 int32_t DataManagerStreetState::TourGuideCount() { return Data().TourGuideCount(); }

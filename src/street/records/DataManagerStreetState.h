@@ -23,8 +23,11 @@ class DataManagerStreetState : public IStreetState {
   bool IsGuide() override;
   bool IsFirstLogin() override;
   bool IsDirtyBlocked() override;
+  void SetDirtyBlocked(bool blocked) override;
   int32_t redHeartNow() override;
+  void SetredHeartNow(int32_t hearts) override;
   int32_t PromotionCount() override;
+  void SetPromotionCount(int32_t count) override;
   int32_t FattyCount() override;
   int32_t StarCount() override;
   int32_t TourGuideCount() override;
