@@ -24,6 +24,7 @@ void HeadlessBot::Tick() {
   if (mKind == Kind::Idle || mEngine.time() < mNextTap) return;
   mNextTap = mEngine.time() + kTapInterval;
   TapStreet();
+  mSpecial.Tick(mEngine, [this](engine::Node& n) { Tap(n); });
 }
 
 void HeadlessBot::AcceptAgreement() {

@@ -11,6 +11,7 @@
 #include "CashOutBot.h"
 #include "ProgressionBot.h"
 #include "EconomyBot.h"
+#include "SpecialBot.h"
 #include "engine/Engine.h"
 
 class HeadlessBot {
@@ -47,4 +48,5 @@ class HeadlessBot {
   ProgressionBot mProgression;
   EconomyBot mEconomy;
   CashOutBot mCashOut{mEngine, mKind == Kind::Active};
+  SpecialBot mSpecial;
 };

@@ -52,6 +52,7 @@ HeadlessSummary RunHeadless(GameWorld& world, const HeadlessOptions& options) {
     engine.Step();
     bot.Tick();
     s.progression.Watch(engine.time());
+    s.special.Watch();
     if (options.afterStep) options.afterStep(engine);
     s.economy.Watch(engine.time());
 
@@ -119,5 +120,6 @@ std::string FormatSummary(const HeadlessSummary& s) {
   out += s.economy.Format();
   out += s.analytics.Format();
   out += s.cashout.Format();
+  out += s.special.Format();
   return out;
 }

@@ -10,6 +10,7 @@
 #include "HeadlessBot.h"
 #include "EconomyFacts.h"
 #include "ProgressionFacts.h"
+#include "SpecialFacts.h"
 
 struct HeadlessOptions {
   double minutes = 5;
@@ -34,6 +35,7 @@ struct HeadlessSummary {
   EconomyFacts economy;
   AnalyticsFacts analytics;
   CashOutFacts cashout;
+  SpecialFacts special;
 };
 
 class GameWorld;

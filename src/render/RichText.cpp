@@ -7,7 +7,22 @@ namespace {
 
 enum class Tag { Color, Size, Bold, Italic };
 
+// The colour names texts use besides "#RRGGBB", with the values the markup's names have.
+struct NamedColor {
+  std::string_view name;
+  uint8_t r, g, b;
+};
+constexpr NamedColor kNamedColors[] = {
+    {"black", 0x00, 0x00, 0x00},  {"blue", 0x00, 0x00, 0xFF},    {"brown", 0xA5, 0x2A, 0x2A},
+    {"cyan", 0x00, 0xFF, 0xFF},   {"green", 0x00, 0x80, 0x00},   {"grey", 0x80, 0x80, 0x80},
+    {"lime", 0x00, 0xFF, 0x00},   {"magenta", 0xFF, 0x00, 0xFF}, {"orange", 0xFF, 0xA5, 0x00},
+    {"purple", 0x80, 0x00, 0x80}, {"red", 0xFF, 0x00, 0x00},     {"white", 0xFF, 0xFF, 0xFF},
+    {"yellow", 0xFF, 0xFF, 0x00},
+};
+
 std::optional<base::Color> ParseColor(std::string_view v) {
+  for (const NamedColor& named : kNamedColors)
+    if (v == named.name) return base::Color::FromBytes(named.r, named.g, named.b, 255);
   if ((v.size() != 7 && v.size() != 9) || v[0] != '#') return std::nullopt;
   uint8_t bytes[4] = {0, 0, 0, 255};
   for (size_t i = 0; i + 1 < v.size(); i += 2) {

@@ -53,6 +53,8 @@ class DialogPromotion : public DialogBase, public IMsgSender {
   // Where the rush stands: the start pop, the rush, the result.
   bool IsRushing() const { return Ing && Ing->activeSelf(); }
   bool ShowsResult() const { return End && End->activeSelf(); }
+  // The pot went to the player (the video was granted).
+  bool PotPaid() const { return mPaid; }
 
  protected:
   void OnInitFront() override;
@@ -71,4 +73,5 @@ class DialogPromotion : public DialogBase, public IMsgSender {
   void Finish();
 
   bool mFinished = false;
+  bool mPaid = false;
 };
