@@ -104,8 +104,11 @@ class ClientFixture : public ::testing::Test {
     change(json);
     const auto file = folder / "client.json";
     std::ofstream(file) << json.dump(2);
-    std::filesystem::copy_file(SourceFile("config/server.json"), folder / "server.json",
-                               std::filesystem::copy_options::overwrite_existing);
+    // The settings of the services started beside the client are found next to its own.
+    for (const auto& entry : std::filesystem::directory_iterator(SourceFile("config")))
+      if (entry.path().extension() == ".json" && entry.path().filename() != "client.json")
+        std::filesystem::copy_file(entry.path(), folder / entry.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
     ClientSettings::SetPath(file);
     Config::Instance()->Reload();
   }
