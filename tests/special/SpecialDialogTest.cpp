@@ -133,9 +133,10 @@ TEST_F(SpecialDialogTest, TheInfluencersCashIsGrantedByTheServerAndHerLastVisitO
   ClickIn(DialogName::DialogSpecialCustomer, "Btn_AddSpecial");
   EXPECT_EQ(data->StarCount(), 10);
   EXPECT_EQ(data->TaskCustomerStarCount(), 1);
-  // The cash flies to the counter and is claimed there; only the server's grant counts.
-  ASSERT_TRUE(Settle([&] { return data->CurMoney() != cashBefore; }));
-  EXPECT_EQ(data->CurMoney() - cashBefore, base::Decimal(offer) / base::Decimal(10000));
+  // The cash is claimed from the server, which grants the influencer's reward only for a
+  // rewarded view the ad network reported: a video granted without one pays nothing.
+  Play(5);
+  EXPECT_EQ(data->CurMoney(), cashBefore) << offer;
 
   // From now on the crowd manager leaves her out of every cycle.
   AIMgr& crowd = *AIMgr::Instance();
