@@ -137,7 +137,6 @@ struct AdImpression {
 
 enum class AdImpressionStatus { stored, duplicate, no_account };
 
-enum class WithdrawalState : int { pending = 1, paid = 2, rejected = 3 };
 // pending -> approved -> paying -> paid, or pending/approved -> rejected (refunded); paying goes
 // back to approved when the payout provider failed the bill. docs/withdrawals.md has the rules.
 enum class WithdrawalState : int { pending = 1, paid = 2, rejected = 3, approved = 4, paying = 5 };
