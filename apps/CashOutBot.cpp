@@ -7,7 +7,7 @@
 #include "data/records/DataManager.h"
 #include "framework/DialogMgr.h"
 #include "framework/PanelMgr.h"
-#include "engine/PointerEvent.h"
+#include "HeadlessTap.h"
 #include "engine/Toggle.h"
 #include "ProgressionBot.h"
 
@@ -31,19 +31,7 @@ bool CashOutBot::Click(const char* dialog, const char* button) {
     target = found;
   }
   if (!target) return false;
-  engine::Handle<engine::Node> handle(target);
-  mEngine.PostInput([handle] {
-    engine::Node* n = handle.Get();
-    if (!n || !n->ActiveInHierarchy()) return;
-    std::vector<engine::Handle<engine::Component>> handlers;
-    for (auto& component : n->components())
-      if (dynamic_cast<engine::IPointerHandler*>(component.get())) handlers.emplace_back(component.get());
-    const engine::PointerEventData click;
-    for (auto& h : handlers) {
-      engine::Component* c = h.Get();
-      if (c && !c->destroyed() && c->enabled()) dynamic_cast<engine::IPointerHandler*>(c)->OnPointerClick(click);
-    }
-  });
+  PostTap(mEngine, *target);
   return true;
 }
 
@@ -72,20 +60,36 @@ void CashOutBot::Tick() {
 void CashOutBot::Step() {
   auto* data = DataManager::Instance();
   mFacts.bound = !data->UserInfo().openid.value_or("").empty();
-  auto* dialog = dynamic_cast<DialogWithDraw*>(DialogMgr::Instance()->Find(DialogName::DialogWithDraw));
-  if (!dialog) {
+  constexpr auto kMe = DialogTurns::Player::CashOut;
+  if (!DialogTurns::AnyOpen()) {
     mPhase = 0;
     PanelBase* shown = PanelMgr::Instance()->current();
     if (!shown || shown->type() != PanelName::PanelMain || !data->IsGuide() || ProgressionBot::GuideCoversStreet()) return;
-    if (DialogMgr::Instance()->current() || mEngine.time() < mNextLook) return;
+    if (mEngine.time() < mNextLook) return;
     if (mFacts.bound && EligibleTier() < 0) {
       mNextLook = mEngine.time() + kRecheck;
       return;
     }
+    if (!mTurns.MayOpen(kMe)) return;  // asks again at the next step
     if (Click(nullptr, "Btn_WD")) mPhase = 1;
+    else mTurns.Release(kMe);
     mNextLook = mEngine.time() + kRecheck;
     return;
   }
+  DialogBase* top = DialogTurns::Top();
+  if (!top || !mTurns.Adopt(kMe)) return;  // another player's dialog
+  if (top->type() == DialogName::DialogWithDrawGo) {
+    // The prompt leads to the withdrawal dialog, where the tiers are looked at as always.
+    if (Click("DialogWithDrawGo", "Btn_GoWD")) mPhase = 1;
+    return;
+  }
+  if (top->type() == DialogName::DialogComeBackTomorrow) {
+    Click("DialogComeBackTomorrow", "Btn_Close");
+    return;
+  }
+  auto* dialog = dynamic_cast<DialogWithDraw*>(top);
+  if (!dialog) return;
+  if (mPhase == 0) mPhase = 1;  // opened by someone else (the prompt, the guide)
   if (dialog->RequestInFlight()) return;
   if (mPhase == 2) {
     // The answer arrived: a retired tier is a success.

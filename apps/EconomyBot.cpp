@@ -27,9 +27,6 @@ constexpr double kStallServing = 60;
 constexpr double kDeskPerRevenuePoint = 4.0 / 3.0;
 constexpr double kDeskCap = 2;
 
-// Seconds a dialog the bot did not open may stay up before the bot closes it.
-constexpr double kForeignPatience = 20;
-
 bool OnMainPanel() {
   PanelBase* shown = PanelMgr::Instance()->current();
   return shown && shown->type() == PanelName::PanelMain;
@@ -88,45 +85,51 @@ void EconomyBot::Tick() {
   mNext = mEngine.time() + kInterval;
   if (!OnMainPanel() || !DataManager::Instance()->IsGuide() || ProgressionBot::GuideCoversStreet()) return;
   if (FinishPending()) return;
-  Think();
+  if (!mTurns.MayOpen(DialogTurns::Player::Economy)) return;
+  if (!Think()) mTurns.Release(DialogTurns::Player::Economy);
 }
 
 bool EconomyBot::FinishPending() {
-  auto* dialogs = DialogMgr::Instance();
+  constexpr auto kMe = DialogTurns::Player::Economy;
+  DialogBase* top = DialogTurns::Top();
   if (mPending) {
     Pending p = *mPending;
-    if (dialogs->IsShowDialog(p.dialog)) {
+    if (top && top->type() == p.dialog) {
       mPending.reset();
-      if (DialogBase* dialog = dialogs->Find(p.dialog))
-        if (engine::Node* button = ComponentEx::SeachTrs(dialog->node(), p.button)) TapNode(*button);
+      mTurns.Adopt(kMe);
+      if (engine::Node* button = ComponentEx::SeachTrs(top->node(), p.button)) TapNode(*button);
       // A video button leaves the dialog open until the video grants its reward.
       return true;
     }
+    if (DialogMgr::Instance()->IsShowDialog(p.dialog)) return true;  // under another dialog: wait
     if (mEngine.time() - p.since < 3) return true;  // still opening
     mPending.reset();
   }
-  if (!dialogs->IsShowDialog()) return false;
-  // A dialog is up that the bot did not just open: the gold video that the "not enough gold"
-  // tip opens is taken by a player who watches videos; any other (a video not granted yet,
-  // another feature's dialog) is left to whoever handles it, and the bot waits.
-  DialogBase* top = dialogs->current();
-  if (!top) return true;
-  if (top->type() == DialogName::DialogInvestment && videos()) {
-    ++mInvestments;
-    Open(DialogName::DialogInvestment, "Btn_RvReward", {});
+  if (!DialogTurns::AnyOpen()) {
+    mLeftover.Reset();
+    return false;
+  }
+  // A dialog is up that the bot did not just open. Another player's is theirs; the gold video
+  // that the "not enough gold" tip opens is taken by a player who watches videos and closed
+  // by one who does not.
+  if (!top || !mTurns.Adopt(kMe) || mStyle == Style::Idle) return true;
+  if (top->type() == DialogName::DialogInvestment) {
+    if (videos()) {
+      ++mInvestments;
+      Open(DialogName::DialogInvestment, "Btn_RvReward", {});
+    } else if (engine::Node* close = ComponentEx::SeachTrs(top->node(), "Btn_Close")) {
+      TapNode(*close);
+    }
     return true;
   }
-  // A dialog that stays up long (a notice nobody answers) is closed, as a player would; the
-  // novice guide's own dialog never is, and the idle player touches nothing.
-  if (mForeignDialog != top->type()) {
-    mForeignDialog = top->type();
-    mForeignSince = mEngine.time();
+  if (mLeftover.Get() != top) {
+    mLeftover = top;
+    mLeftoverSince = mEngine.time();
   }
-  if (mStyle == Style::Idle || top->type() == DialogName::DialogNovice || mEngine.time() - mForeignSince < kForeignPatience)
-    return true;
+  if (mEngine.time() - mLeftoverSince < DialogTurns::kPatience) return true;
   if (engine::Node* close = ComponentEx::SeachTrs(top->node(), "Btn_Close")) TapNode(*close);
   else top->Close();
-  mForeignDialog = DialogName::None;
+  mLeftover.Reset();
   return true;
 }
 
@@ -135,15 +138,16 @@ void EconomyBot::Open(DialogName dialog, const std::string& button, const MsgArg
   mPending = Pending{dialog, button, mEngine.time()};
 }
 
-void EconomyBot::Think() {
+bool EconomyBot::Think() {
   if (mStyle == Style::Idle) {
-    if (!mDeskDone && CollectDesk(false)) mDeskDone = true;
-    return;
+    if (mDeskDone || !CollectDesk(false)) return false;
+    mDeskDone = true;
+    return true;
   }
-  if (videos() && CleanADirtyStall()) return;
-  if (CollectDesk(true)) return;
-  if (Buy()) return;
-  if (videos()) UseABoost();
+  if (videos() && CleanADirtyStall()) return true;
+  if (CollectDesk(true)) return true;
+  if (Buy()) return true;
+  return videos() && UseABoost();
 }
 
 bool EconomyBot::CleanADirtyStall() {

@@ -8,12 +8,15 @@
 //           dirty and the other stalls go on serving;
 //   idle:   collects the desk once per session and taps nothing else.
 // It acts once a second of game time, while the main panel is up and the novice guide is
-// over; a dialog it opened gets its button tapped at the next look.
+// over, taking its turn of the screen from DialogTurns before it opens a dialog; a dialog it
+// opened gets its button tapped at the next look, and one of its dialogs left up after that
+// (a video not granted, a refusal) is closed after DialogTurns::kPatience.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "DialogTurns.h"
 #include "engine/Engine.h"
 #include "framework/DialogName.h"
 #include "framework/MsgArgs.h"
@@ -26,7 +29,7 @@ class EconomyBot {
   // The desk is collected once its total is at least this share of its cap.
   static constexpr double kDeskNearCap = 0.9;
 
-  EconomyBot(engine::Engine& engine, Style style) : mEngine(engine), mStyle(style) {}
+  EconomyBot(engine::Engine& engine, Style style, DialogTurns& turns) : mEngine(engine), mStyle(style), mTurns(turns) {}
 
   void Tick();
 
@@ -45,7 +48,8 @@ class EconomyBot {
     std::string button;
     double since = 0;
   };
-  void Think();
+  // One action that opens a dialog; false when there was nothing to do.
+  bool Think();
   bool FinishPending();
   void Open(DialogName dialog, const std::string& button, const MsgArgs& args);
   bool CleanADirtyStall();
@@ -57,10 +61,11 @@ class EconomyBot {
 
   engine::Engine& mEngine;
   Style mStyle;
+  DialogTurns& mTurns;
   double mNext = 0;
   std::optional<Pending> mPending;
-  DialogName mForeignDialog = DialogName::None;  // the dialog on top the bot did not open, and since when
-  double mForeignSince = 0;
+  engine::Handle<DialogBase> mLeftover;  // one of its dialogs still up after its button, and since when
+  double mLeftoverSince = 0;
   bool mDeskDone = false;  // idle: the one desk collection of the session
   int64_t mInvestments = 0;
   int64_t mDeskCollections = 0;

@@ -10,6 +10,7 @@
 #include "framework/MsgDispatcher.h"
 #include "framework/Singleton.h"
 #include "framework/ViewRegistry.h"
+#include "host/DesktopWeChatLogin.h"
 #include "net/client/CommHttpClient.h"
 #include "net/client/Config.h"
 #include "net/embedded/EmbeddedServer.h"
@@ -44,6 +45,12 @@ GameWorld::GameWorld(const GameOptions& options, std::unique_ptr<engine::Clock> 
 
   mRequests = std::make_shared<RequestCounter>(mEngine->mainThread());
   CommHttpClient::SetTransportOverride(mRequests);
+  // The WeChat login's calls go the same way, so a step waits for their answers as for the
+  // game server's and a seeded run does not depend on how fast they come.
+  DesktopWeChatLogin::SetSendOverride([requests = std::weak_ptr<RequestCounter>(mRequests)](
+                                          engine::HttpRequest request, engine::HttpClient::Callback callback) {
+    if (auto counter = requests.lock()) counter->Send(std::move(request), std::move(callback));
+  });
   FrameworkComponents::Register();
   ViewRegistry::RegisterComponents();
   ClientServices::Install();
@@ -55,6 +62,7 @@ GameWorld::~GameWorld() {
   // and the server, then every manager.
   mEngine->scene().Clear();
   CommHttpClient::SetTransportOverride(nullptr);
+  DesktopWeChatLogin::SetSendOverride(nullptr);
   mRequests.reset();
   if (mServer) mServer->Stop();
   mServer.reset();

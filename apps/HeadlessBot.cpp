@@ -7,6 +7,7 @@
 #include "engine/PointerEvent.h"
 #include "street/CustomerHeart.h"
 #include "street/CustomerReward.h"
+#include "street/CustomerSpecial.h"
 
 bool HeadlessBot::ParseKind(const std::string& text, Kind& kind) {
   if (text == "idle") kind = Kind::Idle;
@@ -17,6 +18,7 @@ bool HeadlessBot::ParseKind(const std::string& text, Kind& kind) {
 }
 
 void HeadlessBot::Tick() {
+  mTurns.Tick();
   AcceptAgreement();
   mProgression.Tick();
   mEconomy.Tick();
@@ -49,7 +51,8 @@ void HeadlessBot::TapStreet() {
   std::vector<engine::Handle<engine::Node>> targets;
   street->Walk([&](engine::Node& n) {
     if (!n.ActiveInHierarchy()) return;
-    const bool bubble = n.GetComponent<engine::Button>() != nullptr;  // an order bubble
+    // An order bubble; a special customer's bubble opens a dialog and waits for SpecialBot.
+    const bool bubble = n.GetComponent<engine::Button>() != nullptr && !n.GetComponentInParent<CustomerSpecial>();
     const bool pile = n.GetComponent<CustomerReward>() != nullptr;
     const bool heart = n.GetComponent<CustomerHeart>() != nullptr;
     if (bubble || pile || heart) targets.emplace_back(&n);

@@ -4,11 +4,15 @@
 // tapping the street every half second: order bubbles, money piles and hearts, through the
 // same pointer path a tap takes. What each does with the store, the boosts and the desk is
 // EconomyBot's (the casual one never watches a video); the idle one only collects the desk.
+// The players that open dialogs take turns of the screen through one DialogTurns, as one
+// person deals with one dialog at a time; the street taps open none (a special customer's
+// bubble, which opens its offer, is SpecialBot's).
 
 #include <cstdint>
 #include <string>
 
 #include "CashOutBot.h"
+#include "DialogTurns.h"
 #include "ProgressionBot.h"
 #include "EconomyBot.h"
 #include "SpecialBot.h"
@@ -20,7 +24,11 @@ class HeadlessBot {
   static constexpr double kTapInterval = 0.5;
 
   HeadlessBot(engine::Engine& engine, Kind kind)
-      : mEngine(engine), mKind(kind), mProgression(engine, kind != Kind::Idle, kind == Kind::Active), mEconomy(engine, EconomyStyle(kind)) {}
+      : mEngine(engine),
+        mKind(kind),
+        mTurns(engine, kind != Kind::Idle),
+        mProgression(engine, kind != Kind::Idle, kind == Kind::Active, mTurns),
+        mEconomy(engine, EconomyStyle(kind), mTurns) {}
 
   // Called once per fixed step.
   void Tick();
@@ -45,8 +53,9 @@ class HeadlessBot {
   double mNextTap = 0;
   int64_t mTaps = 0;
   bool mAccepted = false;
+  DialogTurns mTurns;
   ProgressionBot mProgression;
   EconomyBot mEconomy;
-  CashOutBot mCashOut{mEngine, mKind == Kind::Active};
-  SpecialBot mSpecial;
+  CashOutBot mCashOut{mEngine, mKind == Kind::Active, mTurns};
+  SpecialBot mSpecial{mKind == Kind::Active, mTurns};
 };

@@ -18,7 +18,15 @@ void ProgressionBot::Tick() {
   if (TapDialogButton("DialogNovice", "Btn_Close")) return;
   if (TapInsideHole() || GuideCoversStreet()) return;
   if (!mClaims) return;
-  if (TapDialogButton("DialogStreetUpLevelSuccess", "Btn_GetReward")) return;
+  constexpr auto kMe = DialogTurns::Player::Progression;
+  if (DialogTurns::AnyOpen()) {
+    // Only its own dialogs, when they are on top.
+    DialogBase* top = DialogTurns::Top();
+    if (!top || !mTurns.Adopt(kMe)) return;
+    if (top->type() == DialogName::DialogStreetUpLevelSuccess) TapDialogButton("DialogStreetUpLevelSuccess", "Btn_GetReward");
+    else if (top->type() == DialogName::DialogSignIn) SignIn();
+    return;
+  }
   if (SignIn()) return;
   ClaimTasks();
 }
@@ -32,6 +40,7 @@ bool ProgressionBot::SignIn() {
   const bool open = dialog && dialog->ActiveInHierarchy();
   if (!open) {
     if (!due || mSignTries >= kSignTries) return false;
+    if (!mTurns.MayOpen(DialogTurns::Player::Progression)) return true;
     ++mSignTries;
     if (engine::Node* button = mEngine.scene().FindNode("Btn_SIgn")) Click(*button);
     return true;

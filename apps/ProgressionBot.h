@@ -6,10 +6,13 @@
 // Players who play (not the idle one) also take every task reward that is due: the guide
 // task through its widget, daily tasks and achievements; the video task only when they
 // watch videos. They take each street level's reward from the congratulation, and pay the
-// check-in tier that is due (binding WeChat first when the dialog asks for it).
+// check-in tier that is due (binding WeChat first when the dialog asks for it). Outside the
+// guide it opens the sign-in dialog only on its turn of the screen (DialogTurns) and claims
+// only while no dialog covers the main panel.
 
 #include <cstdint>
 
+#include "DialogTurns.h"
 #include "engine/Engine.h"
 
 class ProgressionBot {
@@ -17,7 +20,8 @@ class ProgressionBot {
   static constexpr double kInterval = 0.5;
 
   // `claims`: the player takes task rewards; `videos`: it also watches the videos a task asks for.
-  ProgressionBot(engine::Engine& engine, bool claims, bool videos) : mEngine(engine), mClaims(claims), mVideos(videos) {}
+  ProgressionBot(engine::Engine& engine, bool claims, bool videos, DialogTurns& turns)
+      : mEngine(engine), mClaims(claims), mVideos(videos), mTurns(turns) {}
 
   // Once per fixed step.
   void Tick();
@@ -35,6 +39,7 @@ class ProgressionBot {
 
   engine::Engine& mEngine;
   bool mClaims, mVideos;
+  DialogTurns& mTurns;
   double mNext = 0;
   // A refused payment is not retried for ever within one session.
   static constexpr int kSignTries = 6;

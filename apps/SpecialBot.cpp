@@ -4,6 +4,7 @@
 #include "framework/DialogMgr.h"
 #include "screens/DialogPromotion.h"
 #include "screens/PanelMain.h"
+#include "street/CustomerSpecial.h"
 #include "street/PromotionManager.h"
 
 namespace {
@@ -18,21 +19,41 @@ engine::Node* Under(engine::Node* root, const char* name) {
 }  // namespace
 
 void SpecialBot::Tick(engine::Engine& engine, const Tap& tap) {
-  if (DialogBase* offer = DialogMgr::Instance()->Find(DialogName::DialogSpecialCustomer);
-      offer && DialogMgr::Instance()->IsShowDialog(DialogName::DialogSpecialCustomer)) {
-    TakeOrLeave(engine, offer->node(), "Btn_AddSpecial", "Btn_Close", tap);
-    return;
-  }
-  if (DialogPromotion* sale = DialogPromotion::Instacne.Get()) {
-    if (sale->ShowsResult()) TakeOrLeave(engine, sale->node(), "Btn_Rv", "Btn_Close", tap);
+  constexpr auto kMe = DialogTurns::Player::Special;
+  if (DialogTurns::AnyOpen()) {
+    DialogBase* top = DialogTurns::Top();
+    if (!top || !mTurns.Adopt(kMe)) return;  // another player's dialog
+    if (top->type() == DialogName::DialogSpecialCustomer) {
+      if (mVideos) TakeOrLeave(engine, top->node(), "Btn_AddSpecial", "Btn_Close", tap);
+      else if (engine::Node* close = Under(top->node(), "Btn_Close")) tap(*close);
+    } else if (DialogPromotion* sale = DialogPromotion::Instacne.Get(); sale && sale->ShowsResult()) {
+      if (mVideos) TakeOrLeave(engine, sale->node(), "Btn_Rv", "Btn_Close", tap);
+      else if (engine::Node* close = Under(sale->node(), "Btn_Close")) tap(*close);
+    }
     return;
   }
   mAskedIn.Reset();
   const PromotionManager& pot = *PromotionManager::Instance();
   PanelMain* panel = PanelMain::Instacne.Get();
-  if (!panel || pot.isPromotionOpen || DialogMgr::Instance()->IsShowDialog()) return;
-  if (DataManager::Instance()->redHeartNow() < pot.GetMaxNum()) return;
-  if (engine::Node* button = Under(panel->skin(), "Btn_Promotion")) tap(*button);
+  if (!panel || pot.isPromotionOpen) return;
+  engine::Node* target = nullptr;
+  if (DataManager::Instance()->redHeartNow() >= pot.GetMaxNum()) target = Under(panel->skin(), "Btn_Promotion");
+  else if (mVideos) target = WaitingBubble(engine);
+  if (!target || !mTurns.MayOpen(kMe)) return;
+  tap(*target);
+}
+
+engine::Node* SpecialBot::WaitingBubble(engine::Engine& engine) {
+  engine::Node* street = engine.scene().FindNode("Games");
+  engine::Node* found = nullptr;
+  if (street)
+    street->Walk([&](engine::Node& n) {
+      if (found) return;
+      auto* special = n.GetComponent<CustomerSpecial>();
+      if (!special || special->isClick) return;
+      if (engine::Node* bubble = special->Tips.Get(); bubble && bubble->ActiveInHierarchy()) found = bubble;
+    });
+  return found;
 }
 
 void SpecialBot::TakeOrLeave(engine::Engine& engine, engine::Node* dialog, const char* take, const char* leave,
