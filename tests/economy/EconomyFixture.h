@@ -25,6 +25,7 @@
 #include "framework/PanelMgr.h"
 #include "framework/TipsView.h"
 #include "framework/ComponentEx.h"
+#include "support/ScratchFolder.h"
 
 namespace economytest {
 
@@ -60,9 +61,7 @@ class EconomyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::AudioBackend::Install(std::make_unique<engine::RecordingAudioBackend>(100));
-    folder = std::filesystem::temp_directory_path() /
-             ("snack-economy-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-              std::to_string(reinterpret_cast<uintptr_t>(this)));
+    folder = snacktest::ScratchFolder("snack-economy");
     std::filesystem::remove_all(folder);
     options.dataDir = folder;
     options.seed = 3;

@@ -16,6 +16,7 @@
 #include "analytics/DesktopProductAnalytics.h"
 #include "engine/AudioBackend.h"
 #include "engine/RecordingAudioBackend.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -23,9 +24,7 @@ class HeadlessAnalyticsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::AudioBackend::Install(std::make_unique<engine::RecordingAudioBackend>(100));
-    folder = std::filesystem::temp_directory_path() /
-             ("snack-analytics-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-              std::to_string(reinterpret_cast<uintptr_t>(this)));
+    folder = snacktest::ScratchFolder("snack-analytics");
     std::filesystem::remove_all(folder);
     game.dataDir = folder;
     game.seed = 3;

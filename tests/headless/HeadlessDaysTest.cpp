@@ -13,6 +13,7 @@
 #include "engine/RecordingAudioBackend.h"
 #include "framework/PanelMgr.h"
 #include "screens/MainPanelHooks.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ class HeadlessDaysTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::AudioBackend::Install(std::make_unique<engine::RecordingAudioBackend>(100));
-    folder = std::filesystem::temp_directory_path() /
-             ("snack-days-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-              std::to_string(reinterpret_cast<uintptr_t>(this)));
+    folder = snacktest::ScratchFolder("snack-days");
     std::filesystem::remove_all(folder);
     game.dataDir = folder;
     game.seed = 5;

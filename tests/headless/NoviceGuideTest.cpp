@@ -23,6 +23,7 @@
 #include "progression/ProgressionMainBinding.h"
 #include "screens/MainPanelHooks.h"
 #include "street/StreetHooks.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -30,9 +31,7 @@ class NoviceGuideTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::AudioBackend::Install(std::make_unique<engine::RecordingAudioBackend>(100));
-    folder = std::filesystem::temp_directory_path() /
-             ("snack-novice-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder = snacktest::ScratchFolder("snack-novice");
     std::filesystem::remove_all(folder);
     game.dataDir = folder;
   }
