@@ -37,7 +37,7 @@ Housekeeping::Swept Housekeeping::RunOnce() {
 }
 
 void Housekeeping::Start() {
-  if (thread_.joinable()) return;
+  if (thread_.joinable() || config_.admin.housekeeping_interval_seconds <= 0) return;
   stopping_ = false;
   thread_ = std::thread([this] {
     const auto interval = std::chrono::seconds(config_.admin.housekeeping_interval_seconds);

@@ -29,7 +29,8 @@ class Housekeeping {
 
   // One sweep now, at the clock's time.
   Swept RunOnce();
-  // Sweeps every `admin.housekeeping_interval_seconds` on a thread of its own until Stop.
+  // Sweeps every `admin.housekeeping_interval_seconds` on a thread of its own until Stop; an
+  // interval of 0 starts no thread.
   void Start();
   void Stop();
 

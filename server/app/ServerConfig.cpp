@@ -93,8 +93,8 @@ ServerConfig ServerConfig::Parse(const std::string& text) {
     config.admin.listen = Get<std::string>(*it, "listen", config.admin.listen);
     config.admin.housekeeping_interval_seconds =
         Get<int>(*it, "housekeeping_interval_seconds", config.admin.housekeeping_interval_seconds);
-    if (config.admin.housekeeping_interval_seconds <= 0) {
-      throw ConfigError("admin housekeeping_interval_seconds must be positive");
+    if (config.admin.housekeeping_interval_seconds < 0) {
+      throw ConfigError("admin housekeeping_interval_seconds must not be negative");
     }
   }
 

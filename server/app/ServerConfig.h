@@ -46,7 +46,7 @@ struct HttpSettings {
 // The operator's side: /metrics on its own listener, and the schedule of housekeeping.
 struct AdminSettings {
   std::string listen = "127.0.0.1:0";  // "HOST:PORT"; empty: no admin listener
-  int housekeeping_interval_seconds = 600;
+  int housekeeping_interval_seconds = 600;  // 0: this process does not sweep (another one does)
 };
 
 struct RewardRule {

@@ -53,6 +53,9 @@ class CrossProcessLedger : public testing::Test {
     nlohmann::ordered_json settings = nlohmann::ordered_json::parse(in);
     settings["wechat"]["api_host"] = "http://127.0.0.1:" + std::to_string(wechatServer_->port()) + "/";
     settings["http"]["threads"] = 2;
+    // These processes run on the real clock, the other tests' servers on clocks of their own, all
+    // on one database: a sweep here would delete every session those tests hold.
+    settings["admin"]["housekeeping_interval_seconds"] = 0;
     for (auto& [name, limit] : settings["rate_limits"].items()) {
       if (limit.is_object()) limit = {{"window_seconds", 60}, {"per_account", 0}, {"per_device", 0}};
     }

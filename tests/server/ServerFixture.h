@@ -65,6 +65,10 @@ class ServerFixture : public testing::Test {
     config_.listen = "127.0.0.1:0";
     config_.http.threads = 2;
     config_.wechat_api_host = "http://127.0.0.1:" + std::to_string(wechatServer_->port()) + "/";
+    // Tests share one PostgreSQL database, each server on a clock of its own: a sweep at a clock
+    // that a test moved days ahead would delete the sessions of tests running beside it. Tests of
+    // housekeeping sweep with RunOnce.
+    config_.admin.housekeeping_interval_seconds = 0;
     if (const char* pg = std::getenv("SNACK_TEST_PG_URL"); pg && *pg) {
       config_.database = pg;
     } else {
