@@ -83,9 +83,10 @@ HeadlessSummary RunHeadless(GameWorld& world, const HeadlessOptions& options) {
   engine.SetPaused(true);
   engine.Step();
   const auto drainUntil = std::chrono::steady_clock::now() + kAnswerWait;
+  // Answers are delivered without further frames: the paused game does not play on while it
+  // waits, so what it saved is what the summary counts, however long the server takes.
   while ((requests.inFlight() > 0 || engine.mainThread().Pending() > 0) && std::chrono::steady_clock::now() < drainUntil) {
-    engine.Step();
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    if (engine.mainThread().Drain() == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
 
   s.gameMinutes = engine.time() / 60;
