@@ -7,43 +7,95 @@
 //
 // Put the agent on the node before the components that read it, so that in one frame it
 // moves first and they see where it arrived.
+//
+// Moved by events (MoveByEvents, before the agent starts): the agent leaves the frame walk
+// and works out from the scene's frame count where each frame would have put it, step for
+// step the same arithmetic, when someone asks: the node's position (drawing, a test), the
+// distance, the heading or arrival. A crowd of walkers then costs nothing per frame while
+// nobody looks. Its frame counts as taken at the start of the frame walk. In this mode
+// change the speed and stopping through SetSpeed and SetStopped, keep the walker's ancestors
+// where they are while it walks, and keep its node active.
+
+#include <cstdint>
 
 #include "base/Vec3.h"
 #include "engine/Node.h"
 
 namespace engine {
 
-class NavAgent : public ComponentOf<NavAgent> {
+class NavAgent : public ComponentOf<NavAgent>, private PositionSource {
   SNACK_COMPONENT(NavAgent)
  public:
   float speed = 1;
   float stoppingDistance = 0.01f;
   bool isStopped = false;
 
+  NavAgent() = default;
+  // A copy is a new agent: it keeps the settings, not the walk or the mode.
+  NavAgent(const NavAgent& other);
+  ~NavAgent() override;
+
   void SetDestination(base::Vec3 worldPosition);
   // Plans the path to the current destination again on the next update.
-  void RequestPath() { pathPending_ = hasDestination_; }
+  void RequestPath();
   base::Vec3 destination() const { return destination_; }
-  bool pathPending() const { return pathPending_; }
-  bool hasPath() const { return hasPath_; }
+  bool pathPending() const;
+  bool hasPath() const;
   float remainingDistance() const;
   // Arrived (within the stopping distance) with no planning pending.
-  bool reachedEndOfPath() const { return !pathPending_ && remainingDistance() <= stoppingDistance; }
-  float headingDegrees() const { return heading_; }
+  bool reachedEndOfPath() const { return !pathPending() && remainingDistance() <= stoppingDistance; }
+  float headingDegrees() const;
   // Teleports the node (placement without walking).
   void Warp(base::Vec3 worldPosition);
+  void SetSpeed(float unitsPerSecond);
+  void SetStopped(bool stopped);
 
+  // Leaves the frame walk and moves by events (see above). False once the agent has started.
+  bool MoveByEvents();
+  bool movesByEvents() const { return events_; }
+  // Moved by events: how many more frames until the agent stands within its stopping
+  // distance of the destination with nothing pending (0: it does now; -1: it will not, being
+  // stopped or without a destination).
+  int64_t FramesToArrival() const;
+
+  bool WantsUpdate() const override { return !events_; }
   void Update(float deltaTime) override;
+  void OnDestroy() override;
   void LoadFromJson(const nlohmann::json& j) override;
 
  private:
+  // One frame's walk from `world` (with `local`, the node's value for it), as Update walks:
+  // false when this frame ends the walk.
+  bool TakeFrame(base::Vec3& world, base::Vec3& local, bool& headingCurrent, float& heading) const;
+  void SyncPosition() override;
+  void PositionWritten() override;
+  // Moved by events: brings the walk up to the scene's current frame.
+  void CatchUp() const;
+  // The walk goes on from the node's current place with the frame after `frame`.
+  void BeginRun(uint64_t frame) const;
+  uint64_t Frames() const;
+  base::Vec3 WorldOf(base::Vec3 local) const;
+
   base::Vec3 destination_;
   bool hasDestination_ = false;
-  bool pathPending_ = false;
-  bool hasPath_ = false;
-  float heading_ = 0;
-  bool headingCurrent_ = false;
+  mutable bool pathPending_ = false;
+  mutable bool hasPath_ = false;
+  mutable float heading_ = 0;
+  mutable bool headingCurrent_ = false;
   base::Vec3 walkedTo_;  // the local position this agent last gave its node
+
+  // Moved by events: the walk as of frame syncedFrame_. Everything the frames would have
+  // changed is worked out on demand, so these change in const queries.
+  bool events_ = false;
+  mutable const Scene* scene_ = nullptr;  // whose frames syncedFrame_ counts
+  mutable uint64_t syncedFrame_ = 0;
+  mutable uint64_t planFrame_ = 0;  // pending: the frame whose update plans
+  mutable bool running_ = false;    // frames after runBase_ walk
+  mutable uint64_t runBase_ = 0;
+  mutable uint64_t runFrames_ = 0;  // frames of the run worked out so far
+  mutable bool plainParents_ = true;  // every ancestor leaves positions as they are
+  mutable base::Vec3 world_;          // where the node is as of syncedFrame_ (world)
+  mutable base::Vec3 local_;          // the same, local
 };
 
 }  // namespace engine

@@ -18,6 +18,8 @@ base::Vec3 RotateZ(base::Vec3 v, float degrees) {
 
 }  // namespace
 
+base::Vec3& PositionSource::StoredLocalPosition(Node& node) { return node.localPosition_; }
+
 bool Component::IsActiveAndEnabled() const { return enabled_ && !destroyed_ && node_ && node_->ActiveInHierarchy(); }
 
 Node::Node(std::string name) : name_(std::move(name)) {}
@@ -98,6 +100,7 @@ std::unique_ptr<Node> Node::DetachFromParent() {
 void Node::SetParent(Node* newParent) {
   if (newParent == parent_ && (newParent || scene_)) return;
   if (newParent && (newParent == this || newParent->IsDescendantOf(this))) return;
+  SyncSource();
   Scene* targetScene = newParent ? newParent->scene_ : scene_;
   auto self = DetachFromParent();
   if (!self) return;  // a detached tree is owned by its creator; it cannot re-parent itself
@@ -109,6 +112,7 @@ void Node::SetParent(Node* newParent) {
     targetScene->roots_.push_back(std::move(self));
   }
   if (targetScene != scene_) SetSceneRecursive(targetScene);
+  if (source_) source_->PositionWritten();
 }
 
 Node* Node::FindChild(std::string_view name) const {
@@ -142,6 +146,7 @@ bool Node::IsDescendantOf(const Node* ancestor) const {
 }
 
 base::Vec3 Node::TransformPoint(base::Vec3 local) const {
+  SyncSource();
   base::Vec3 p = base::Vec3::Scale(local, localScale_);
   p = RotateZ(p, localEuler_.z) + localPosition_;
   return parent_ ? parent_->TransformPoint(p) : p;
@@ -149,15 +154,21 @@ base::Vec3 Node::TransformPoint(base::Vec3 local) const {
 
 base::Vec3 Node::InverseTransformPoint(base::Vec3 world) const {
   base::Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+  SyncSource();
   p = RotateZ(p - localPosition_, -localEuler_.z);
   auto safe = [](float v, float s) { return s == 0 ? 0.0f : v / s; };
   return {safe(p.x, localScale_.x), safe(p.y, localScale_.y), safe(p.z, localScale_.z)};
 }
 
-base::Vec3 Node::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+base::Vec3 Node::position() const {
+  SyncSource();
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 
 void Node::SetPosition(base::Vec3 world) {
+  SyncSource();
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  if (source_) source_->PositionWritten();
 }
 
 base::Vec3 Node::lossyScale() const {
@@ -224,6 +235,7 @@ std::unique_ptr<Node> Node::CloneInto(NodeMap& map) const {
   auto copy = std::make_unique<Node>(name_);
   map[this] = copy.get();
   copy->active_ = active_;
+  SyncSource();
   copy->localPosition_ = localPosition_;
   copy->localEuler_ = localEuler_;
   copy->localScale_ = localScale_;

@@ -21,6 +21,22 @@
 namespace engine {
 
 class Scene;
+class Node;
+
+// Something that places a node over time without touching it every frame (a walker that
+// knows where it will be at any frame): the node asks it to bring the local position up to
+// date before the position is read or written, and tells it when someone else wrote it.
+class PositionSource {
+ public:
+  virtual ~PositionSource() = default;
+  virtual void SyncPosition() = 0;
+  // The node's position was written (or its parent changed) by someone other than the source.
+  virtual void PositionWritten() = 0;
+
+ protected:
+  // The stored local position itself, without asking the source.
+  static base::Vec3& StoredLocalPosition(Node& node);
+};
 
 struct RectData {
   base::Vec2 anchoredPosition;
@@ -78,8 +94,15 @@ class Node : public Object {
   bool IsDescendantOf(const Node* ancestor) const;
 
   // --- transform
-  base::Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(base::Vec3 p) { localPosition_ = p; }
+  base::Vec3 localPosition() const {
+    SyncSource();
+    return localPosition_;
+  }
+  void SetLocalPosition(base::Vec3 p) {
+    SyncSource();
+    localPosition_ = p;
+    if (source_) source_->PositionWritten();
+  }
   base::Vec3 localScale() const { return localScale_; }
   void SetLocalScale(base::Vec3 s) { localScale_ = s; }
   base::Vec3 localEulerAngles() const { return localEuler_; }
@@ -92,6 +115,9 @@ class Node : public Object {
   void SetEulerAngles(base::Vec3 world);
   base::Vec3 TransformPoint(base::Vec3 local) const;
   base::Vec3 InverseTransformPoint(base::Vec3 world) const;
+  // One source at a time places this node (null: none); the source clears it when it goes.
+  void SetPositionSource(PositionSource* source) { source_ = source; }
+  PositionSource* positionSource() const { return source_; }
 
   // --- UI rectangle
   bool hasRect() const { return hasRect_; }
@@ -147,6 +173,11 @@ class Node : public Object {
 
  private:
   friend class Scene;
+  friend class PositionSource;
+  void SyncSource() const {
+    if (source_) [[unlikely]]
+      source_->SyncPosition();
+  }
   std::unique_ptr<Node> CloneInto(NodeMap& map) const;
   void SetSceneRecursive(Scene* scene);
   std::unique_ptr<Node> DetachFromParent();
@@ -168,6 +199,7 @@ class Node : public Object {
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   base::Vec3 localPosition_;
+  PositionSource* source_ = nullptr;
   base::Vec3 localEuler_;
   base::Vec3 localScale_{1, 1, 1};
   bool hasRect_ = false;

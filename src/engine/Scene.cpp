@@ -92,6 +92,7 @@ std::unique_ptr<Node> Scene::TakeRoot(Node* node) {
 void Scene::RemoveRoot(Node* node) { TakeRoot(node).reset(); }
 
 void Scene::Update(float deltaTime) {
+  ++frames_;
   updating_ = true;
   // Index-based and bounded by the size at the start: components added during the walk
   // wait for the next frame, removed ones leave a null slot.

@@ -46,6 +46,9 @@ class Scene {
   void Clear();
 
   size_t ComponentCount() const { return liveComponents_; }
+  // Frame walks begun so far: the clock of components that work out what their frames
+  // would have done instead of being called every frame.
+  uint64_t frames() const { return frames_; }
 
  private:
   friend class Node;
@@ -68,6 +71,7 @@ class Scene {
   std::vector<Handle<Node>> pendingNodes_;
   std::vector<Handle<Component>> pendingComponents_;
   bool updating_ = false;
+  uint64_t frames_ = 0;
 };
 
 }  // namespace engine

@@ -2,7 +2,12 @@
 // Stand-in for a skeletal animation player: plays one named animation per track with a time
 // scale and keeps track of how far it has run. The renderer picks the picture from the
 // animation name (customers: "animation1".."animation8", one per facing direction).
+//
+// The player is not called every frame: a track's time is worked out from the scene's frame
+// count when the track is asked for or changed. A time scale written straight into a track
+// counts from the last time the player was asked.
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -25,10 +30,15 @@ class SkeletonAnimation : public ComponentOf<SkeletonAnimation> {
 
   TrackEntry* SetAnimation(int track, const std::string& animation, bool loop);
   TrackEntry* GetCurrent(int track);
-  void Update(float deltaTime) override;
+  bool WantsUpdate() const override { return false; }
 
  private:
+  // Runs the tracks' clocks up to the scene's current frame.
+  void CatchUp();
+
   std::map<int, TrackEntry> tracks_;
+  const Scene* scene_ = nullptr;  // whose frames syncedFrame_ counts
+  uint64_t syncedFrame_ = 0;
 };
 
 }  // namespace engine

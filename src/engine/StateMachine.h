@@ -37,6 +37,10 @@ class StateMachine : public ComponentOf<StateMachine> {
   std::optional<int> currentState() const { return current_; }
 
   void Update(float deltaTime) override;
+  // The owner calls Update itself, at its own place in the frame: the machine stays out of
+  // the frame walk. Asked before the machine starts (whether it updates is fixed for life).
+  void DriveFromOwner() { drivenByOwner_ = true; }
+  bool WantsUpdate() const override { return !drivenByOwner_; }
 
   // Diagnostics for replays and balance runs: called with the state value each time any
   // machine enters a state. Empty by default.
@@ -54,6 +58,7 @@ class StateMachine : public ComponentOf<StateMachine> {
   std::map<std::string, int> parameters_;
   std::optional<int> current_;
   bool inHook_ = false;
+  bool drivenByOwner_ = false;
 };
 
 }  // namespace engine

@@ -22,7 +22,7 @@ void Customer::BuildMachine() {
   if (!sm) sm = node()->AddComponent<engine::StateMachine>();
   machine_ = sm;
   // Evaluated from Update, after the walker (see the header).
-  sm->SetEnabled(false);
+  sm->DriveFromOwner();
   auto state = [sm](CustomerState s, std::function<void()> enter, std::function<void()> update) {
     sm->AddState(static_cast<int>(s), {std::move(enter), std::move(update), nullptr});
   };

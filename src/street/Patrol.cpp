@@ -13,6 +13,9 @@ double Patrol::Now() { return engine::Engine::Current().time(); }
 void Patrol::FindParts() {
   if (!node()) return;
   agent_ = node()->GetComponent<engine::NavAgent>();
+  // The walker asks its agent only what it needs (arrived? which way?), so the agent need
+  // not walk the node every frame.
+  if (agent_) agent_->MoveByEvents();
   skeleton_ = node()->GetComponent<engine::SkeletonAnimation>();
   renderer_ = node()->GetComponent<engine::SpriteRenderer>();
 }
@@ -88,7 +91,7 @@ bool Patrol::IsDone() const {
 void Patrol::SetSpeed(float speed) {
   mSpeed = speed;
   if (mCurTrack) mCurTrack->timeScale = speed;
-  if (engine::NavAgent* nav = agent()) nav->speed = speed;
+  if (engine::NavAgent* nav = agent()) nav->SetSpeed(speed);
 }
 
 void Patrol::SetDirection(AIState state) {
@@ -104,6 +107,6 @@ void Patrol::SetOrder(int order) {
 }
 
 void Patrol::SetIsStopped(bool stopped) {
-  if (engine::NavAgent* nav = agent()) nav->isStopped = stopped;
+  if (engine::NavAgent* nav = agent()) nav->SetStopped(stopped);
   ForgetDone();
 }

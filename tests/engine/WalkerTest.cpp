@@ -89,3 +89,71 @@ TEST_F(EngineTest, HeadingTurnsWhenTheWalkerIsMovedOffItsSegment) {
   engine->RunSteps(1);
   EXPECT_NEAR(agent->headingDegrees(), 90, 0.01);
 }
+
+// A walker moved by events is, frame for frame, where the one walked every frame is: the
+// same position, arrival, planning and heading, through new destinations, a speed change,
+// a stop and a placement by someone else, under a parent that moves.
+TEST_F(EngineTest, AWalkerMovedByEventsIsWhereTheFrameWalkerIs) {
+  Node* plain = engine->scene().CreateRoot("Plain");
+  Node* moved = engine->scene().CreateRoot("Moved");
+  moved->SetLocalPosition({0.3f, -1.7f, 0});
+  moved->SetLocalScale({1.5f, 1.5f, 1});
+  for (Node* parent : {plain, moved}) {
+    Node* a = parent->AddChild("ByFrames");
+    Node* b = parent->AddChild("ByEvents");
+    auto* frames = a->AddComponent<NavAgent>();
+    auto* events = b->AddComponent<NavAgent>();
+    ASSERT_TRUE(events->MoveByEvents());
+    for (auto* agent : {frames, events}) {
+      agent->node()->SetLocalPosition({-5.46f, -8.66f, 0});
+      agent->SetDestination({0.3f, -4.2f, 0});
+    }
+    auto same = [&](int frame) {
+      ASSERT_EQ(b->localPosition(), a->localPosition()) << "frame " << frame;
+      ASSERT_EQ(events->pathPending(), frames->pathPending()) << "frame " << frame;
+      ASSERT_EQ(events->hasPath(), frames->hasPath()) << "frame " << frame;
+      ASSERT_EQ(events->reachedEndOfPath(), frames->reachedEndOfPath()) << "frame " << frame;
+      ASSERT_EQ(events->headingDegrees(), frames->headingDegrees()) << "frame " << frame;
+    };
+    for (int frame = 0; frame < 900; ++frame) {
+      if (frame == 200)
+        for (auto* agent : {frames, events}) agent->SetSpeed(2.5f);
+      if (frame == 260)
+        for (auto* agent : {frames, events}) agent->SetStopped(true);
+      if (frame == 300)
+        for (auto* agent : {frames, events}) agent->SetStopped(false);
+      if (frame == 420)
+        for (auto* agent : {frames, events}) agent->node()->SetPosition({2, 2, 0});
+      if (frame == 500)
+        for (auto* agent : {frames, events}) {
+          agent->SetDestination({-2.1f, 4.4f, 0});
+          agent->RequestPath();
+        }
+      engine->Step();
+      // Asked only now and then: what was not asked is worked out when it is.
+      if (frame % 7 == 0 || frame > 880) same(frame);
+      if (HasFatalFailure()) return;
+    }
+    EXPECT_TRUE(events->reachedEndOfPath());
+    const int64_t ahead = events->FramesToArrival();
+    EXPECT_EQ(ahead, 0);
+  }
+}
+
+TEST_F(EngineTest, AWalkerMovedByEventsTellsWhenItWillArrive) {
+  Node* walker = engine->scene().CreateRoot("W");
+  auto* agent = walker->AddComponent<NavAgent>();
+  ASSERT_TRUE(agent->MoveByEvents());
+  agent->SetDestination({0, 1, 0});
+  const int64_t ahead = agent->FramesToArrival();
+  ASSERT_GT(ahead, 1);
+  for (int64_t i = 1; i < ahead; ++i) {
+    engine->Step();
+    ASSERT_FALSE(agent->reachedEndOfPath()) << i;
+  }
+  engine->Step();
+  EXPECT_TRUE(agent->reachedEndOfPath());
+  agent->SetStopped(true);
+  agent->SetDestination({0, 2, 0});
+  EXPECT_EQ(agent->FramesToArrival(), -1);
+}
