@@ -60,6 +60,7 @@ class Component : public Object {
   bool registered_ = false;
   bool awoken_ = false;
   bool inFrameList_ = false;
+  bool parked_ = false;  // waits, not started, for its node to become active
 };
 
 template <typename Derived>

@@ -68,6 +68,7 @@ bool NavAgent::MoveByEvents() {
 void NavAgent::BeginRun(uint64_t frame) const {
   runBase_ = frame;
   runFrames_ = 0;
+  endKnown_ = false;
   running_ = hasDestination_ && hasPath_ && !pathPending_ && !isStopped;
   // Ancestors that neither move, turn nor scale give a world position equal to the local
   // one, so the walk needs no transform per frame.
@@ -98,6 +99,16 @@ void NavAgent::CatchUp() const {
   }
   if (!running_) return;
   const uint64_t due = now - runBase_;
+  if (endKnown_ && due >= end_.end) {
+    runFrames_ = end_.end;
+    world_ = end_.world;
+    local_ = end_.local;
+    headingCurrent_ = end_.headingCurrent;
+    heading_ = end_.heading;
+    running_ = false;
+    hasPath_ = false;
+    return;
+  }
   while (runFrames_ < due) {
     ++runFrames_;
     if (!TakeFrame(world_, local_, headingCurrent_, heading_)) {
@@ -137,6 +148,7 @@ void NavAgent::SyncPosition() {
 }
 
 void NavAgent::PositionWritten() {
+  ++changes_;
   // Placed by someone else: the walk goes on from there, and turns towards the destination
   // from the new place as Update does.
   const base::Vec3 local = StoredLocalPosition(*node());
@@ -147,6 +159,7 @@ void NavAgent::PositionWritten() {
 }
 
 void NavAgent::SetDestination(base::Vec3 worldPosition) {
+  ++changes_;
   CatchUp();
   destination_ = worldPosition;
   hasDestination_ = true;
@@ -159,6 +172,7 @@ void NavAgent::SetDestination(base::Vec3 worldPosition) {
 }
 
 void NavAgent::RequestPath() {
+  ++changes_;
   CatchUp();
   pathPending_ = hasDestination_;
   if (events_ && pathPending_) {
@@ -177,12 +191,18 @@ bool NavAgent::hasPath() const {
   return hasPath_;
 }
 
+bool NavAgent::headingSettled() const {
+  CatchUp();
+  return events_ && !pathPending_ && (!running_ || headingCurrent_);
+}
+
 float NavAgent::headingDegrees() const {
   CatchUp();
   return heading_;
 }
 
 void NavAgent::Warp(base::Vec3 worldPosition) {
+  ++changes_;
   CatchUp();
   if (node()) node()->SetPosition(worldPosition);
   destination_ = worldPosition;
@@ -192,12 +212,14 @@ void NavAgent::Warp(base::Vec3 worldPosition) {
 }
 
 void NavAgent::SetSpeed(float unitsPerSecond) {
+  ++changes_;
   CatchUp();
   speed = unitsPerSecond;
   if (events_ && running_) BeginRun(syncedFrame_);
 }
 
 void NavAgent::SetStopped(bool stopped) {
+  ++changes_;
   CatchUp();
   isStopped = stopped;
   if (events_) BeginRun(syncedFrame_);
@@ -233,16 +255,24 @@ int64_t NavAgent::FramesToArrival() const {
     if (within(world_)) return 0;
     if (!running_) return -1;
   }
+  if (!pathPending_ && endKnown_) return static_cast<int64_t>(end_.arrival - runFrames_);
   base::Vec3 world = world_, local = local_;
   bool headingCurrent = headingCurrent_;
   float heading = heading_;
+  int64_t arrival = -1;
   while (frames < kMaxFramesAhead) {
     ++frames;
     const bool goesOn = TakeFrame(world, local, headingCurrent, heading);
-    if (within(world)) return frames;
-    if (!goesOn) return -1;
+    if (arrival < 0 && within(world)) arrival = frames;
+    if (!goesOn) break;
   }
-  return -1;
+  if (!pathPending_ && arrival >= 0 && frames < kMaxFramesAhead) {
+    // Running: the run ends on this frame; remember it for CatchUp.
+    endKnown_ = true;
+    end_ = {runFrames_ + static_cast<uint64_t>(arrival), runFrames_ + static_cast<uint64_t>(frames), world, local,
+            headingCurrent, heading};
+  }
+  return arrival;
 }
 
 void NavAgent::Update(float deltaTime) {

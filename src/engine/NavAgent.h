@@ -57,6 +57,12 @@ class NavAgent : public ComponentOf<NavAgent>, private PositionSource {
   // distance of the destination with nothing pending (0: it does now; -1: it will not, being
   // stopped or without a destination).
   int64_t FramesToArrival() const;
+  // Counts every change from outside the walk (destination, path, speed, stop, placement):
+  // what was worked out from the walk holds while it stays the same.
+  uint64_t changes() const { return changes_; }
+  // Moved by events: the heading stays as it is for the rest of this walk unless something
+  // changes (nothing pending, and the walk has turned towards its destination or stands).
+  bool headingSettled() const;
 
   bool WantsUpdate() const override { return !events_; }
   void Update(float deltaTime) override;
@@ -87,6 +93,7 @@ class NavAgent : public ComponentOf<NavAgent>, private PositionSource {
   // Moved by events: the walk as of frame syncedFrame_. Everything the frames would have
   // changed is worked out on demand, so these change in const queries.
   bool events_ = false;
+  uint64_t changes_ = 0;
   mutable const Scene* scene_ = nullptr;  // whose frames syncedFrame_ counts
   mutable uint64_t syncedFrame_ = 0;
   mutable uint64_t planFrame_ = 0;  // pending: the frame whose update plans
@@ -96,6 +103,17 @@ class NavAgent : public ComponentOf<NavAgent>, private PositionSource {
   mutable bool plainParents_ = true;  // every ancestor leaves positions as they are
   mutable base::Vec3 world_;          // where the node is as of syncedFrame_ (world)
   mutable base::Vec3 local_;          // the same, local
+  // The end of the current run once worked out (FramesToArrival): a walk nobody watches
+  // jumps there instead of being taken frame by frame a second time.
+  struct RunEnd {
+    uint64_t arrival;  // frames of the run until it stands within the stopping distance
+    uint64_t end;      // frames of the run until the frame that ends it
+    base::Vec3 world, local;
+    bool headingCurrent;
+    float heading;
+  };
+  mutable bool endKnown_ = false;
+  mutable RunEnd end_{};
 };
 
 }  // namespace engine

@@ -46,6 +46,10 @@ void Scene::Register(Component* component) {
 void Scene::Unregister(Component* component) {
   if (!component->registered_) return;
   component->registered_ = false;
+  if (component->parked_) {
+    component->parked_ = false;
+    std::erase(parked_, component);
+  }
   // Newest components are the likeliest to go (effects, customers): search from the back.
   auto it = std::find(components_.rbegin(), components_.rend(), component);
   if (it != components_.rend()) {
@@ -93,6 +97,7 @@ void Scene::RemoveRoot(Node* node) { TakeRoot(node).reset(); }
 
 void Scene::Update(float deltaTime) {
   ++frames_;
+  UnparkActive();
   updating_ = true;
   // Index-based and bounded by the size at the start: components added during the walk
   // wait for the next frame, removed ones leave a null slot.
@@ -104,7 +109,10 @@ void Scene::Update(float deltaTime) {
       LeaveFrameList(i);
       continue;
     }
-    if (!c->IsActiveAndEnabled()) continue;
+    if (!c->IsActiveAndEnabled()) {
+      if (!c->started_ && !c->WantsUpdate() && c->node_ && !c->node_->ActiveInHierarchy()) Park(i);
+      continue;
+    }
     if (!c->started_) {
       c->started_ = true;
       c->Start();
@@ -114,6 +122,30 @@ void Scene::Update(float deltaTime) {
     else LeaveFrameList(i);
   }
   updating_ = false;
+}
+
+void Scene::Park(size_t index) {
+  Component* c = frameList_[index];
+  // The parked ones were all seen inactive at parkedEpoch_; a later change keeps the older
+  // epoch, so that the next frame looks at all of them again.
+  if (parked_.empty()) parkedEpoch_ = Node::hierarchyEpoch_.load(std::memory_order_relaxed);
+  c->parked_ = true;
+  parked_.push_back(c);
+  LeaveFrameList(index);
+}
+
+void Scene::UnparkActive() {
+  if (parked_.empty()) return;
+  const uint64_t epoch = Node::hierarchyEpoch_.load(std::memory_order_relaxed);
+  if (epoch == parkedEpoch_) return;  // no activity changed: none of them can start
+  parkedEpoch_ = epoch;
+  std::erase_if(parked_, [this](Component* c) {
+    if (!c->node_ || !c->node_->ActiveInHierarchy()) return false;
+    c->parked_ = false;
+    c->inFrameList_ = true;
+    frameList_.push_back(c);
+    return true;
+  });
 }
 
 void Scene::LeaveFrameList(size_t index) {
@@ -166,6 +198,8 @@ void Scene::Clear() {
   liveComponents_ = 0;
   frameList_.clear();
   frameRemovedSlots_ = 0;
+  for (Component* c : parked_) c->parked_ = false;
+  parked_.clear();
   removedSlots_ = 0;
 }
 

@@ -68,6 +68,13 @@ class Scene {
   // the many pictures, texts and buttons of the screens.
   std::vector<Component*> frameList_;
   size_t frameRemovedSlots_ = 0;
+  // Components that do nothing per frame and wait to start on a node not active (a hidden
+  // bubble's pictures and texts): looked at again only when some activity or parent changed,
+  // and back in the frame walk, at its end, once their node is active.
+  std::vector<Component*> parked_;
+  uint64_t parkedEpoch_ = 0;
+  void Park(size_t index);
+  void UnparkActive();
   std::vector<Handle<Node>> pendingNodes_;
   std::vector<Handle<Component>> pendingComponents_;
   bool updating_ = false;

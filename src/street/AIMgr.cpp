@@ -324,20 +324,30 @@ void AIMgr::AddHeart(engine::Node* anchor, const std::string& seatName) {
 }
 
 void AIMgr::AutoFouction(bool isPromotion) {
+  // Each container holds one kind (customers, money piles, hearts), so a node is only asked
+  // for the component its container holds. Taken as they stand before any is served.
+  enum class Kind { Customer, Reward, Heart };
   Games& games = *Games::Instance();
-  std::vector<engine::Handle<engine::Node>> nodes;
-  for (engine::Node* container : {games.AIObject(), games.RewardObject(), games.HeartObject()})
+  std::vector<std::pair<engine::Handle<engine::Node>, Kind>> nodes;
+  for (auto [container, kind] : {std::pair{games.AIObject(), Kind::Customer}, std::pair{games.RewardObject(), Kind::Reward},
+                                 std::pair{games.HeartObject(), Kind::Heart}})
     if (container)
-      for (auto& child : container->children()) nodes.emplace_back(child.get());
-  for (auto& handle : nodes) {
+      for (auto& child : container->children()) nodes.emplace_back(child.get(), kind);
+  for (auto& [handle, kind] : nodes) {
     engine::Node* n = handle.Get();
     if (!n || n->IsDestroyPending()) continue;
-    if (Customer* c = n->GetComponent<Customer>()) {
-      if (!c->ShopName().empty() && c->CurCustomerState() == CustomerState::Shop) c->ClickShop(true, -1);
-    } else if (CustomerReward* pile = n->GetComponent<CustomerReward>()) {
-      pile->ClickReward(true);
-    } else if (CustomerHeart* heart = n->GetComponent<CustomerHeart>(); heart && !isPromotion) {
-      heart->ClickHeart(true);
+    switch (kind) {
+      case Kind::Customer:
+        if (Customer* c = n->GetComponent<Customer>();
+            c && c->CurCustomerState() == CustomerState::Shop && !c->ShopName().empty())
+          c->ClickShop(true, -1);
+        break;
+      case Kind::Reward:
+        if (CustomerReward* pile = n->GetComponent<CustomerReward>()) pile->ClickReward(true);
+        break;
+      case Kind::Heart:
+        if (CustomerHeart* heart = n->GetComponent<CustomerHeart>(); heart && !isPromotion) heart->ClickHeart(true);
+        break;
     }
   }
 }

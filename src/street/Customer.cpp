@@ -37,14 +37,24 @@ void Customer::BuildMachine() {
   sm->AddAlias(static_cast<int>(CustomerState::EntryShop), static_cast<int>(CustomerState::Shop));
 }
 
+// Most of a customer's frames change nothing: it walks to a waypoint, stands in the queue,
+// sits and waits. Once a frame has run the state's update hook with nothing waiting, the
+// frames until the agent arrives would repeat it, so they are skipped; any change to the
+// customer, its walker or its agent (a state written, a waypoint, a speed, a facing) wakes it.
 void Customer::Update(float deltaTime) {
+  if (Quiet()) return;
+  if (RunFrame(deltaTime) && HooksRepeatQuietly() && !mStateWritten) Settle();
+  else Wake();
+}
+
+bool Customer::RunFrame(float deltaTime) {
   Patrol::Update(deltaTime);
   engine::StateMachine* sm = machine();
-  if (!sm) return;
+  if (!sm) return false;
   if (mStateWritten || !sm->currentState()) {
     mStateWritten = false;
     sm->Update(deltaTime);
-    return;
+    return false;
   }
   // No change waits: run the current state's update hook as the machine would, without its
   // parameter lookup (this runs for every customer every frame).
@@ -55,16 +65,19 @@ void Customer::Update(float deltaTime) {
     case CustomerState::WaitShop: WaitShopStateUpdate(); break;
     default: break;
   }
+  return true;
 }
 
 void Customer::ChangeCustomerState(CustomerState state) {
   mCustomerState = state;
   mStateWritten = true;
+  Wake();
   if (engine::StateMachine* sm = machine()) sm->SetInteger("State", static_cast<int>(state));
 }
 
 void Customer::SetShopName(const std::string& seat) {
   mShopName = seat;
+  Wake();
   if (!seat.empty()) ShopControl::Instance()->SetShopCustomer(seat, this);
 }
 

@@ -51,7 +51,10 @@ class Customer : public Patrol, public IMsgReceiver, public IMsgSender {
   // A non-empty seat also registers this customer on it.
   void SetShopName(const std::string& seat);
   const std::string& WaitName() const { return mWaitName; }
-  void SetWaitName(std::string name) { mWaitName = std::move(name); }
+  void SetWaitName(std::string name) {
+    mWaitName = std::move(name);
+    Wake();
+  }
 
   bool IsWaitShop() const { return mCustomerState == CustomerState::WaitShop; }
   bool IsSpecial() const { return mCustomerType == CustomerType::Special; }
@@ -69,11 +72,16 @@ class Customer : public Patrol, public IMsgReceiver, public IMsgSender {
   virtual void OnExit() {}
   // Opens a special customer's offer (the special kind overrides it).
   virtual void ClickSpecial() {}
+  // The kind's GoShopUpdate and WaitShopUpdate do nothing when called again with nothing
+  // changed: the customer is then left alone between changes (see Update).
+  virtual bool HooksRepeatQuietly() const { return false; }
 
   engine::StateMachine* machine() const { return machine_.Get(); }
 
  private:
   void BuildMachine();
+  // The frame's work; true when it ran the current state's update hook (no change waited).
+  bool RunFrame(float deltaTime);
   bool& Handled(CustomerState s) { return mHandled[static_cast<size_t>(static_cast<int>(s) + 1)]; }
 
   void EntryEnter();

@@ -38,6 +38,8 @@ class CustomerNormal : public Customer {
   void GoShopUpdate() override;
   void WaitShopUpdate() override;
   void OnExit() override;
+  // Its hooks say a line once per waypoint (SayLine): called again they do nothing.
+  bool HooksRepeatQuietly() const override { return true; }
 
   // The novice guide's order handler: a dish ready at once.
   void NoviceClickShop() { ClickShop(false, 0.01f); }

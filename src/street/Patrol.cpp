@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/Scene.h"
 #include "engine/UiJson.h"
 
 // A copy is a new walker on a new node: it keeps only what the template sets.
@@ -58,6 +59,37 @@ void Patrol::Update(float) {
   }
 }
 
+uint64_t Patrol::Frame() const {
+  const engine::Scene* scene = node() ? node()->scene() : nullptr;
+  return scene ? scene->frames() : 0;
+}
+
+bool Patrol::Quiet() const {
+  if (quietUntil_ == 0) return false;
+  const engine::NavAgent* nav = agent();
+  return nav && nav->changes() == quietChanges_ && Frame() < quietUntil_;
+}
+
+void Patrol::Settle() {
+  quietUntil_ = 0;
+  engine::NavAgent* nav = agent();
+  // Only an agent moved by events can tell its arrival without being walked.
+  if (!nav || !nav->movesByEvents() || switchTime != kNone || !nav->headingSettled()) return;
+  const bool done = IsDone();
+  if (IsMove && !targets.empty() && (isStart || done)) return;  // the next waypoint is due
+  if (IsMove && !done && skeleton()) {
+    AIState facing;
+    if (DirectionForAngle(nav->headingDegrees(), facing) && facing != mCurrentState) return;
+  }
+  if (done) {
+    quietUntil_ = kForever;
+  } else {
+    const int64_t ahead = nav->FramesToArrival();
+    quietUntil_ = ahead < 0 ? kForever : Frame() + static_cast<uint64_t>(ahead);
+  }
+  quietChanges_ = nav->changes();
+}
+
 void Patrol::TakeNext(bool search) {
   // A waypoint destroyed meanwhile is skipped.
   while (!targets.empty() && !targets.front().IsAlive()) targets.pop_front();
@@ -70,6 +102,7 @@ void Patrol::TakeNext(bool search) {
 }
 
 void Patrol::ResetPoint(engine::Node* point) {
+  Wake();
   targets.clear();
   ForgetDone();
   if (!point || !agent()) return;
@@ -89,6 +122,7 @@ bool Patrol::IsDone() const {
 }
 
 void Patrol::SetSpeed(float speed) {
+  Wake();
   mSpeed = speed;
   if (mCurTrack) mCurTrack->timeScale = speed;
   if (engine::NavAgent* nav = agent()) nav->SetSpeed(speed);
@@ -97,6 +131,7 @@ void Patrol::SetSpeed(float speed) {
 void Patrol::SetDirection(AIState state) {
   engine::SkeletonAnimation* anim = skeleton();
   if (state == mCurrentState || !anim) return;
+  Wake();
   mCurrentState = state;
   mCurTrack = anim->SetAnimation(0, "animation" + std::to_string(static_cast<int>(state)), true);
   if (mCurTrack) mCurTrack->timeScale = mSpeed;
@@ -107,6 +142,7 @@ void Patrol::SetOrder(int order) {
 }
 
 void Patrol::SetIsStopped(bool stopped) {
+  Wake();
   if (engine::NavAgent* nav = agent()) nav->SetStopped(stopped);
   ForgetDone();
 }

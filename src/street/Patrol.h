@@ -3,6 +3,7 @@
 // the node's NavAgent, a dwell time at each, and the facing animation picked from the
 // agent's heading.
 
+#include <cstdint>
 #include <deque>
 #include <limits>
 
@@ -35,7 +36,10 @@ class Patrol : public engine::ComponentOf<Patrol> {
   void Update(float deltaTime) override;
   void LoadFromJson(const nlohmann::json& j) override;
 
-  void AddPoint(engine::Node* point) { targets.emplace_back(point); }
+  void AddPoint(engine::Node* point) {
+    targets.emplace_back(point);
+    Wake();
+  }
   void ResetPoint(engine::Node* point);
   bool IsDone() const;
   // The last waypoint of the queue is reached (IsDone alone also holds before the first one
@@ -57,6 +61,15 @@ class Patrol : public engine::ComponentOf<Patrol> {
   static double Now();
   void FindParts();
 
+  // Between changes a walker's frames repeat what the last one did, until its agent
+  // arrives: Quiet() tells the owner that this frame's update would do nothing. Settle()
+  // works out for how long after an update, Wake() ends it (anything that changes the walker
+  // or its agent does).
+  static constexpr uint64_t kForever = UINT64_MAX;
+  bool Quiet() const;
+  void Settle();
+  void Wake() { quietUntil_ = 0; }
+
  private:
   void TakeNext(bool search);
   void ForgetDone() { doneStep_ = -1; }
@@ -65,6 +78,9 @@ class Patrol : public engine::ComponentOf<Patrol> {
   // frame, before them, so the answer is kept for the frame until a new destination is set.
   mutable int64_t doneStep_ = -1;
   mutable bool done_ = false;
+  uint64_t Frame() const;
+  uint64_t quietUntil_ = 0;  // 0: not quiet
+  uint64_t quietChanges_ = 0;  // the agent's changes when it went quiet
 
   engine::Handle<engine::NavAgent> agent_;
   engine::Handle<engine::SkeletonAnimation> skeleton_;

@@ -130,7 +130,9 @@ TEST_F(EngineTest, AWalkerMovedByEventsIsWhereTheFrameWalkerIs) {
           agent->RequestPath();
         }
       engine->Step();
-      // Asked only now and then: what was not asked is worked out when it is.
+      // Asked only now and then: what was not asked is worked out when it is, and a walk
+      // whose arrival was asked for jumps to its end.
+      if (frame % 50 == 3) events->FramesToArrival();
       if (frame % 7 == 0 || frame > 880) same(frame);
       if (HasFatalFailure()) return;
     }
