@@ -2,6 +2,7 @@
 // tap that opens the offer once, and the schedule that brings the next one after each exit.
 #include <map>
 #include <set>
+#include <string>
 #include <tuple>
 
 #include "StreetFixture.h"
@@ -149,13 +150,14 @@ TEST_F(SpecialCustomerTest, TheCycleGoesOnAfterEveryExitForAGameHour) {
   state->isGuide = true;
   StartStreet();
   std::map<int, int> arrived;
-  std::set<const Customer*> counted;
+  // By name: a new customer may be made where a gone one was, so its address proves nothing.
+  std::set<std::string> counted;
   for (double t = 0; t < 3600; t += 0.5) {
     engine->RunFor(0.5);
     for (auto& handle : AIMgr::Instance()->mSpecialCustomers) {
       auto* special = dynamic_cast<CustomerSpecial*>(handle.Get());
-      if (!special || !special->IsShowTips || counted.count(special)) continue;
-      counted.insert(special);
+      if (!special || !special->IsShowTips || counted.count(special->Name())) continue;
+      counted.insert(special->Name());
       ++arrived[special->mCustomerTable->Id];
       special->ChangeCustomerState(CustomerState::Exit);
     }
