@@ -47,13 +47,19 @@ HttpServer::HttpServer(HttpServerOptions options, HttpHandler& handler)
     : options_(std::move(options)), handler_(handler) {
   int threads = options_.threads > 0 ? options_.threads : static_cast<int>(std::thread::hardware_concurrency());
   if (threads <= 0) threads = 1;
+  const auto period = DeadlineSweep::PeriodFor(std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::min(options_.idle_timeout, options_.request_timeout)));
   for (int i = 0; i < threads; ++i) {
     contexts_.push_back(std::make_unique<asio::io_context>(1));
     guards_.push_back(asio::make_work_guard(*contexts_.back()));
+    sweeps_.push_back(std::make_unique<DeadlineSweep>(*contexts_.back(), period));
   }
 }
 
-HttpServer::~HttpServer() { Stop(); }
+HttpServer::~HttpServer() {
+  Stop();
+  for (auto& sweep : sweeps_) sweep->Stop();  // when never started, the timers are still there
+}
 
 void HttpServer::Start() {
   tcp::endpoint endpoint(asio::ip::make_address(options_.host), options_.port);
@@ -66,6 +72,7 @@ void HttpServer::Start() {
   max_connections_ = ConnectionCap(options_.max_connections, options_.warn);
   backoff_timer_ = std::make_unique<asio::steady_timer>(*contexts_.front());
   running_ = true;
+  for (auto& sweep : sweeps_) sweep->Start();
   Accept();
   for (auto& context : contexts_) {
     threads_.emplace_back([ctx = context.get()] { ctx->run(); });
@@ -73,9 +80,9 @@ void HttpServer::Start() {
 }
 
 void HttpServer::Accept() {
-  auto& target = *contexts_[next_];
+  const std::size_t index = next_;
   next_ = (next_ + 1) % contexts_.size();
-  acceptor_->async_accept(target, [this](boost::system::error_code ec, tcp::socket socket) {
+  acceptor_->async_accept(*contexts_[index], [this, index](boost::system::error_code ec, tcp::socket socket) {
     if (ec == asio::error::operation_aborted || !acceptor_->is_open()) return;
     if (ec) return OnAcceptError(ec);
     backoff_ = std::chrono::milliseconds(0);
@@ -84,7 +91,7 @@ void HttpServer::Accept() {
     if (registry_.Count() >= max_connections_) {
       Refuse(std::move(socket));
     } else {
-      std::make_shared<HttpSession>(std::move(socket), options_, handler_, registry_)->Start();
+      std::make_shared<HttpSession>(std::move(socket), options_, handler_, registry_, *sweeps_[index])->Start();
     }
     Accept();
   });
@@ -164,6 +171,8 @@ void HttpServer::Stop() {
   for (auto& context : contexts_) context->stop();
   for (auto& thread : threads_) thread.join();
   threads_.clear();
+  // The sweeps' timers go before their contexts do; the sweeps stay for the sessions' destructors.
+  for (auto& sweep : sweeps_) sweep->Stop();
 }
 
 }  // namespace server

@@ -16,6 +16,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 
+#include "http/DeadlineSweep.h"
 #include "http/HttpHandler.h"
 #include "http/HttpServerOptions.h"
 #include "http/SessionRegistry.h"
@@ -51,6 +52,9 @@ class HttpServer {
   HttpServerOptions options_;
   HttpHandler& handler_;
   SessionRegistry registry_;  // outlives the contexts, whose destruction may end sessions
+  // One per context, in the same order. They outlive the contexts like the registry; their
+  // timers do not (dropped once the threads are joined).
+  std::vector<std::unique_ptr<DeadlineSweep>> sweeps_;
   std::vector<std::unique_ptr<boost::asio::io_context>> contexts_;
   std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> guards_;
   std::vector<std::thread> threads_;

@@ -1,5 +1,6 @@
 #include "base/Json.h"
 
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -108,4 +109,54 @@ TEST(JsonTest, TextThatLooksLikeACarrierStaysWhatItIs) {
   EXPECT_FALSE(JsonGet(doc, "b", untouched));
   EXPECT_EQ(untouched.ToString(), "9.9");
   EXPECT_EQ(JsonDump(doc), R"({"s":"0.30","b":{"bytes":[48,46,51],"subtype":68}})");
+}
+
+namespace {
+// The value's kind at every level, so two trees that print alike but hold an integer where the
+// other holds an unsigned number still differ. Carried number text and nlohmann's doubles both
+// show as the double they stand for.
+std::string Shape(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::object: {
+      std::string shape = "{";
+      for (const auto& [key, item] : value.items()) shape += Json(key).dump() + ":" + Shape(item) + ",";
+      return shape + "}";
+    }
+    case Json::value_t::array: {
+      std::string shape = "[";
+      for (const auto& item : value) shape += Shape(item) + ",";
+      return shape + "]";
+    }
+    case Json::value_t::number_integer: return "i" + value.dump();
+    case Json::value_t::number_unsigned: return "u" + value.dump();
+    case Json::value_t::number_float: return "f" + Json(value.get<double>()).dump();
+    case Json::value_t::binary: {
+      auto text = base::JsonNumberText(value);
+      if (!text) return "binary";
+      return "f" + Json(std::strtod(std::string(*text).c_str(), nullptr)).dump();
+    }
+    default: return value.dump();
+  }
+}
+}  // namespace
+
+// The tree JsonParse gives is the one nlohmann's own parser builds, value kinds included.
+TEST(JsonTest, TreesMatchNlohmannsParser) {
+  for (const char* text : {
+           R"({"user_id":1234,"app_id":10021,"data":[{"data_k":"user_info","data_v":"{\"Gold\":1,\"Pad\":\"ppp\"}"}]})",
+           R"({"a":1,"b":2,"a":3})",  // a repeated key: the later value in the first one's place
+           R"(["\"\\\/\b\f\n\r\t","\u0000\u001f\u00e9\u4e2d\ud83d\ude00","文字 \u6587","\u007f"])",
+           R"([0,-0,7,-7,9223372036854775807,9223372036854775808,18446744073709551615])",
+           R"([-9223372036854775808,-9223372036854775809,18446744073709551616,123456789012345678901234567890])",
+           R"([0.30,-1.5e3,1E+2,2.5e-3,1e-400,-0.0,1e300])",
+           " \t\r\n{ \"k\" : [ true , false , null , { } , [ ] ] } \n",
+           R"("plain")",
+           "42",
+       }) {
+    const Json reference = Json::parse(text, nullptr, false);
+    ASSERT_FALSE(reference.is_discarded()) << text;
+    auto parsed = JsonParse(text);
+    ASSERT_TRUE(parsed.has_value()) << text;
+    EXPECT_EQ(Shape(*parsed), Shape(reference)) << text;
+  }
 }

@@ -1,4 +1,4 @@
-// The HTTP front's limits on idle, slow and oversized-header clients.
+// The HTTP front's limits on idle, slow and oversized-header clients, and how it frames answers.
 #include <sys/socket.h>
 #include <sys/time.h>
 
@@ -65,6 +65,53 @@ TEST_F(ConnectionLimits, OversizedHeadersAreRefused) {
   boost::asio::write(socket, boost::asio::buffer(request));
   auto [received, ec] = ReadToEnd(socket);
   EXPECT_EQ(received.rfind("HTTP/1.1 431", 0), 0u) << received.substr(0, 40);
+}
+
+// Two requests sent in one write are both answered, in order, on the one connection: the second
+// waits in the read buffer while the first is served.
+TEST_F(ConnectionLimits, PipelinedRequestsAreAnsweredInTurn) {
+  auto socket = Connect();
+  const std::string request = "GET /api/en/get/servertime HTTP/1.1\r\nHost: x\r\n\r\n";
+  const std::string last = "GET /api/en/get/servertime HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+  boost::asio::write(socket, boost::asio::buffer(request + last));
+  auto [received, ec] = ReadToEnd(socket);
+  EXPECT_EQ(ec, boost::asio::error::eof);
+  ASSERT_EQ(received.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << received;
+  const std::size_t second = received.find("HTTP/1.1 200 OK\r\n", 1);
+  ASSERT_NE(second, std::string::npos) << received;
+  // Each answer's length field covers its body exactly, and only the last one closes.
+  for (auto [from, to] : {std::pair{std::size_t{0}, second}, std::pair{second, received.size()}}) {
+    const std::string answer = received.substr(from, to - from);
+    const std::size_t bodyAt = answer.find("\r\n\r\n") + 4;
+    const std::size_t lengthAt = answer.find("Content-Length: ");
+    ASSERT_NE(lengthAt, std::string::npos) << answer;
+    EXPECT_EQ(std::stoul(answer.substr(lengthAt + 16)), answer.size() - bodyAt) << answer;
+    EXPECT_EQ(answer.find("Connection: close") != std::string::npos, from == second) << answer;
+  }
+}
+
+// An HTTP/1.0 client that asks to keep the connection is told it is kept, and one that does not
+// ask is answered and closed.
+TEST_F(ConnectionLimits, Http10KeepsTheConnectionOnlyWhenAsked) {
+  auto socket = Connect();
+  boost::asio::write(socket, boost::asio::buffer(std::string("GET /api/en/get/servertime HTTP/1.0\r\n"
+                                                             "Connection: keep-alive\r\n\r\n")));
+  std::string head;
+  char byte = 0;
+  while (head.find("\r\n\r\n") == std::string::npos && boost::asio::read(socket, boost::asio::buffer(&byte, 1))) {
+    head += byte;
+  }
+  EXPECT_EQ(head.rfind("HTTP/1.0 200 OK\r\n", 0), 0u) << head;
+  EXPECT_NE(head.find("Connection: keep-alive\r\n"), std::string::npos) << head;
+  const std::size_t length = std::stoul(head.substr(head.find("Content-Length: ") + 16));
+  std::string body(length, '\0');
+  boost::asio::read(socket, boost::asio::buffer(body));
+
+  boost::asio::write(socket, boost::asio::buffer(std::string("GET /api/en/get/servertime HTTP/1.0\r\n\r\n")));
+  auto [received, ec] = ReadToEnd(socket);
+  EXPECT_EQ(ec, boost::asio::error::eof);
+  EXPECT_EQ(received.rfind("HTTP/1.0 200 OK\r\n", 0), 0u) << received;
+  EXPECT_EQ(received.find("Connection:"), std::string::npos) << received;
 }
 
 }  // namespace

@@ -107,20 +107,30 @@ double TimeUtils::GetDateDiff(std::string_view unit, DateTime start, DateTime en
 
 TimeSpan TimeUtils::ComparisonTime(DateTime date1, DateTime date2) { return date1 - date2; }
 
-std::string TimeUtils::TwoChar(int64_t n) { return n < 10 ? "0" + std::to_string(n) : std::to_string(n); }
-
+// Built with insert and append: GCC 12 at -O2 reports a false -Wrestrict for a literal +
+// std::string chain.
 namespace {
-std::string Lead(int64_t value, bool pad) { return (pad ? "0" : "") + std::to_string(value); }
+std::string Lead(int64_t value, bool pad) {
+  std::string text = std::to_string(value);
+  if (pad) text.insert(text.begin(), '0');
+  return text;
+}
 }  // namespace
+
+std::string TimeUtils::TwoChar(int64_t n) { return Lead(n, n < 10); }
 
 std::string TimeUtils::SecondFormatHhMmSs(int64_t s) {
   const int64_t h = s / 3600, m = s % 3600 / 60, sec = s % 60;
-  return Lead(h, s < 36000) + ":" + TwoChar(m) + ":" + TwoChar(sec);
+  std::string text = Lead(h, s < 36000);
+  text.append(":").append(TwoChar(m)).append(":").append(TwoChar(sec));
+  return text;
 }
 
 std::string TimeUtils::SecondFormatHhMmSs2(int64_t s) {
   const int64_t h = s / 3600, m = s % 3600 / 60, sec = s % 60;
-  return Lead(h, s < 36000) + "h " + TwoChar(m) + "m " + TwoChar(sec) + "s";
+  std::string text = Lead(h, s < 36000);
+  text.append("h ").append(TwoChar(m)).append("m ").append(TwoChar(sec)).append("s");
+  return text;
 }
 
 std::string TimeUtils::SecondFormatMmSs(int64_t s) { return Lead(s / 60, s < 600) + ":" + TwoChar(s % 60); }

@@ -1,5 +1,8 @@
 #include "net/wire/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace wire {
 
 bool Utf8::IsValid(std::string_view text) {
@@ -8,6 +11,12 @@ bool Utf8::IsValid(std::string_view text) {
   auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
   auto continuation = [&](std::size_t k) { return k < n && (byte(k) & 0xC0) == 0x80; };
   while (i < n) {
+    // Runs of ASCII, the bulk of every message, eight bytes at a time.
+    for (std::uint64_t word = 0; i + 8 <= n; i += 8) {
+      std::memcpy(&word, text.data() + i, 8);
+      if (word & 0x8080808080808080ULL) break;
+    }
+    if (i == n) break;
     unsigned char c = byte(i);
     if (c < 0x80) {
       ++i;
