@@ -55,10 +55,25 @@ void PgStorage::RunStatement(const Work& work) {
         try {
             work(*connection);
             return;
+        } catch (const UniqueViolation&) {
+            if (attempt == kAttempts) throw;
         } catch (const RetryableError&) {
             if (attempt == kAttempts) throw;
         }
     }
+}
+
+// The statement's own commit waits for the WAL flush (synchronous_commit), as COMMIT would.
+void PgStorage::RunWriteStatement(const Work& work) { RunStatement(work); }
+
+void PgStorage::RunWriteStatementAsync(Work work, WriteDone done) {
+    std::exception_ptr error;
+    try {
+        RunWriteStatement(work);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    done(error);
 }
 
 void PgStorage::RunRead(const Work& work) { RunTransaction("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", work); }

@@ -18,6 +18,8 @@ public:
 
 protected:
     void RunWrite(const Work& work) override;
+    void RunWriteStatement(const Work& work) override;
+    void RunWriteStatementAsync(Work work, WriteDone done) override;
     void RunRead(const Work& work) override;
     void RunStatement(const Work& work) override;
 

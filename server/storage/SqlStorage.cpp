@@ -278,14 +278,20 @@ void UpsertUserData(SqlTransaction& tx, int64_t user_id, const std::vector<UserD
 } // namespace
 
 void SqlStorage::SaveUserDataEntries(int64_t user_id, const std::vector<UserDataEntry>& entries, int64_t now) {
-    RunWrite([&](SqlTransaction& tx) { UpsertUserData(tx, user_id, entries, now); });
+    auto work = [&](SqlTransaction& tx) { UpsertUserData(tx, user_id, entries, now); };
+    // One entry, the usual save, is one upsert: it needs no transaction around it.
+    if (entries.size() == 1) return RunWriteStatement(work);
+    RunWrite(work);
 }
 
 void SqlStorage::SaveUserDataEntriesAsync(int64_t user_id, std::vector<UserDataEntry> entries, int64_t now,
                                           WriteDone done) {
-    RunWriteAsync([user_id, entries = std::move(entries), now](SqlTransaction& tx) {
+    const bool one = entries.size() == 1;
+    Work work = [user_id, entries = std::move(entries), now](SqlTransaction& tx) {
         UpsertUserData(tx, user_id, entries, now);
-    }, std::move(done));
+    };
+    if (one) return RunWriteStatementAsync(std::move(work), std::move(done));
+    RunWriteAsync(std::move(work), std::move(done));
 }
 
 std::vector<UserDataEntry> SqlStorage::GetUserData(int64_t user_id, const std::vector<std::string>& keys) {

@@ -83,6 +83,10 @@ protected:
         }
         done(error);
     }
+    // RunWrite and RunWriteAsync for work that is one statement, atomic and durable on its own:
+    // a backend may commit it without a transaction block (one round trip instead of three).
+    virtual void RunWriteStatement(const Work& work) { RunWrite(work); }
+    virtual void RunWriteStatementAsync(Work work, WriteDone done) { RunWriteAsync(std::move(work), std::move(done)); }
     // Runs `work` in a read-only transaction (one consistent snapshot).
     virtual void RunRead(const Work& work) = 0;
     // For work that is one statement, which is consistent on its own: the backend may skip the

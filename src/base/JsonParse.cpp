@@ -3,6 +3,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "base/JsonNumber.h"
@@ -154,6 +156,26 @@ struct PlainStringBytes {
 };
 constexpr PlainStringBytes kPlainStringBytes;
 
+// Past the plain string bytes from `at` on: eight at a time while a word holds none that stops
+// a run (a control character, the quote, the backslash or a byte of 0x80 or more), then one by
+// one. The word tests are the usual "has a byte below n" and "has a zero byte" ones, exact for
+// bytes below 0x80, and any byte at or above it stops the word anyway.
+const unsigned char* SkipPlainStringBytes(const unsigned char* at, const unsigned char* end) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  auto hasZero = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+  while (end - at >= 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, 8);
+    const std::uint64_t stops = (word & kHighs) | ((word - kOnes * 0x20) & ~word & kHighs) |
+                                hasZero(word ^ (kOnes * '"')) | hasZero(word ^ (kOnes * '\\'));
+    if (stops) break;
+    at += 8;
+  }
+  while (at != end && kPlainStringBytes.plain[*at]) ++at;
+  return at;
+}
+
 // Past one UTF-8 sequence that starts at `at` (a byte of 0x80 or more), valid as RFC 3629 has
 // it; nullptr when it is not.
 const unsigned char* Utf8SequenceEnd(const unsigned char* at, const unsigned char* end) {
@@ -272,7 +294,7 @@ class JsonTreeParser {
     ++at_;
     const unsigned char* run = at_;  // bytes taken as they are, not yet appended
     for (;;) {
-      while (at_ != end_ && kPlainStringBytes.plain[*at_]) ++at_;
+      at_ = SkipPlainStringBytes(at_, end_);
       if (at_ == end_) return false;
       const unsigned char c = *at_;
       if (c == '"') {
@@ -521,7 +543,7 @@ class JsonValidator {
   bool String() {
     ++at_;
     for (;;) {
-      while (at_ != end_ && kPlainStringBytes.plain[*at_]) ++at_;
+      at_ = SkipPlainStringBytes(at_, end_);
       if (at_ == end_) return false;
       const unsigned char c = *at_;
       if (c == '"') return ++at_, true;

@@ -19,7 +19,7 @@ std::optional<std::pair<std::string, std::string>> DialogWithDrawGo::Texts(const
   long long value = 0;
   auto [end, error] = std::from_chars(units.data(), units.data() + units.size(), value);
   if (error != std::errc() || end != units.data() + units.size()) return std::nullopt;
-  return std::make_pair("+" + std::to_string(value), fmt::format("约{0}元", value / 10000));
+  return std::make_pair(fmt::format("+{}", std::to_string(value)), fmt::format("约{0}元", value / 10000));
 }
 
 void DialogWithDrawGo::OnInit(const MsgArgs& args) {

@@ -1,5 +1,7 @@
 #include "screens/DialogAdornmentUp.h"
 
+#include <fmt/format.h>
+
 #include "engine/Image.h"
 #include "framework/CacheDataManager.h"
 #include "framework/ComponentEx.h"
@@ -21,19 +23,19 @@ void DialogAdornmentUp::Refresh() {
     EconomyUi::SetText(root, "Text_Name", "欢迎台");
     EconomyUi::SetText(root, "Text_Desc", kDeskDesc);
     EconomyUi::SetText(root, "Text_RevenueTitle", "每分钟充值上限：");
-    EconomyUi::SetText(root, "Text_Revenue", "+" + std::to_string(values.Limit));
+    EconomyUi::SetText(root, "Text_Revenue", fmt::format("+{}", std::to_string(values.Limit)));
     if (icon) icon->SetSprite(engine::Sprite::Load("UI/Texture/Main/Reception/" + std::to_string(shown->Level)));
   } else {
     EconomyUi::SetText(root, "Text_Name", shown->Name);
     EconomyUi::SetText(root, "Text_Desc", shown->Desc);
     EconomyUi::SetText(root, "Text_RevenueTitle", "每分钟充值：");
-    EconomyUi::SetText(root, "Text_Revenue", "+" + std::to_string(values.Revenue));
+    EconomyUi::SetText(root, "Text_Revenue", fmt::format("+{}", std::to_string(values.Revenue)));
     auto* cache = CacheDataManager::Instance();
     if (icon)
       icon->SetSprite(it.kind == StoreKind::Shop ? cache->GetShopSprite(it.type) : cache->GetAdornmentSprite(it.type));
   }
   EconomyUi::SetText(root, "Text_Level", it.Bought() ? "等级" + std::to_string(it.Level()) : "未购买");
-  EconomyUi::SetText(root, "Text_Reward", "+" + std::to_string(values.Reward));
+  EconomyUi::SetText(root, "Text_Reward", fmt::format("+{}", std::to_string(values.Reward)));
   EconomyUi::SetText(root, "Text_Price", std::to_string(values.Price));
   ShowButton(desk || it.Bought(), top);
 }

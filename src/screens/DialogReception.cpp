@@ -1,5 +1,7 @@
 #include "screens/DialogReception.h"
 
+#include <fmt/format.h>
+
 #include "ads/AdManager.h"
 #include "screens/EconomyUi.h"
 #include "screens/ScreenSpace.h"
@@ -14,7 +16,7 @@ void DialogReception::OnInitSkinFront() { SetMainSkinPath(DialogSkinPath(DialogN
 
 void DialogReception::OnInit(const MsgArgs& args) {
   DialogBase::OnInit(args);
-  EconomyUi::SetText(skin(), "RewardText", "+" + std::to_string(ReceptionData::GetTimeReward()));
+  EconomyUi::SetText(skin(), "RewardText", fmt::format("+{}", std::to_string(ReceptionData::GetTimeReward())));
 }
 
 void DialogReception::OnClick(engine::Node* clicked) {

@@ -1,5 +1,7 @@
 #include "screens/DialogStaff.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 
 #include "engine/Image.h"
@@ -31,12 +33,12 @@ void DialogStaff::Refresh() {
   EconomyUi::SetText(root, "Text_Name", shown->Name);
   EconomyUi::SetText(root, "Text_Desc", shown->Desc);
   EconomyUi::SetText(root, "Text_Level", "等级" + std::to_string(shown->Level));
-  EconomyUi::SetText(root, "Text_Reward", "+" + std::to_string(shown->Reward));
+  EconomyUi::SetText(root, "Text_Reward", fmt::format("+{}", std::to_string(shown->Reward)));
   EconomyUi::SetText(root, "Text_Buff", EconomyUi::Format("提升做菜速度{0}%", Percent(shown->Buff)));
   EconomyUi::SetShown(root, "NextLevel", next.has_value());
   EconomyUi::SetShown(root, "FullofClass", !next);
   if (next) {
-    EconomyUi::SetText(root, "Text_NextReward", "+" + std::to_string(next->Reward));
+    EconomyUi::SetText(root, "Text_NextReward", fmt::format("+{}", std::to_string(next->Reward)));
     EconomyUi::SetText(root, "Text_NextBuff", EconomyUi::Format("提升做菜速度{0}%", Percent(next->Buff)));
     EconomyUi::SetText(root, "Text_Price", std::to_string(next->Price));
   }
