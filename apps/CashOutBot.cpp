@@ -5,6 +5,7 @@
 #include "cashout/DialogWithDraw.h"
 #include "cashout/WithdrawRules.h"
 #include "data/records/DataManager.h"
+#include "framework/ComponentEx.h"
 #include "framework/DialogMgr.h"
 #include "framework/PanelMgr.h"
 #include "HeadlessTap.h"
@@ -118,17 +119,16 @@ void CashOutBot::Step() {
     return;
   }
   if (dialog->index != tier) {
-    // Select the tier's row, as a tap on its toggle does.
-    const std::string row = std::to_string(tier);
-    if (engine::Node* root = mEngine.scene().FindNode("DialogWithDraw")) {
-      if (engine::Node* n = root->Find("Bg/WdList/" + row + "/Toggle")) {
-        engine::Handle<engine::Node> handle(n);
-        mEngine.PostInput([handle] {
-          if (engine::Node* t = handle.Get()) {
-            if (auto* toggle = t->GetComponent<engine::Toggle>()) toggle->SetIsOn(true);
-          }
-        });
-      }
+    // Select the tier's row (rows are named after their tier), as a tap on its toggle does.
+    engine::Node* list = ComponentEx::SeachTrs(dialog->node(), "WdList");
+    engine::Node* row = list ? list->FindChild(std::to_string(tier)) : nullptr;
+    if (engine::Node* n = row ? row->FindChild("Toggle") : nullptr) {
+      engine::Handle<engine::Node> handle(n);
+      mEngine.PostInput([handle] {
+        if (engine::Node* t = handle.Get()) {
+          if (auto* toggle = t->GetComponent<engine::Toggle>()) toggle->SetIsOn(true);
+        }
+      });
     }
     return;
   }

@@ -12,6 +12,7 @@
 #include "framework/ComponentEx.h"
 #include "framework/DialogMgr.h"
 #include "framework/PanelMgr.h"
+#include "progression/SignInContral.h"
 #include "screens/MainDialogs.h"
 #include "street/AIMgr.h"
 #include "street/Customer.h"
@@ -193,7 +194,10 @@ bool EconomyBot::UseABoost() {
     Open(DialogName::DialogRevenueDouble, "Btn_AddCustomer", {});
     return true;
   }
-  if (data->TodayAutomaticServiceCount() > 0 && profile->AutomaticServiceTime() <= 0) {
+  // The automatic service also makes the day's check-in (its fifth use of a day): a player
+  // who watches videos uses it five times a day while it still runs, then when it runs out.
+  const bool checkInDue = SignInContral::Instance()->TodayAutoMatic < SignInContral::kUsesPerCheckIn;
+  if (data->TodayAutomaticServiceCount() > 0 && (profile->AutomaticServiceTime() <= 0 || checkInDue)) {
     Open(DialogName::DialogAutoService, "Btn_AddCustomer", {});
     return true;
   }

@@ -2,7 +2,8 @@
 // What a headless player does with the economy, through the dialogs a person would use.
 //   active: cleans every dirty stall through the clear-table dialog and its video, buys the
 //           purchase that raises income most per gold whenever it can afford it, uses the
-//           three daily boosts while today's counts last, and collects the reception desk
+//           three daily boosts while today's counts last (the automatic service five times
+//           a day even while it runs: that is the day's check-in), and collects the reception desk
 //           when it is near its cap (doubled through its video);
 //   casual: the same purchases and desk collections, but never a video: a dirty stall stays
 //           dirty and the other stalls go on serving;

@@ -4,7 +4,6 @@
 
 #include "data/records/DataManager.h"
 #include "framework/PanelMgr.h"
-#include "screens/DialogPromotion.h"
 #include "street/AIMgr.h"
 #include "street/CustomerSpecial.h"
 #include "street/PromotionManager.h"
@@ -61,12 +60,10 @@ void SpecialFacts::Watch() {
   if (pot.isPromotionOpen) {
     mPotUnits = pot.reward;
     mPotGold = pot.revenue;
-    const DialogPromotion* dialog = DialogPromotion::Instacne.Get();
-    mPotPaid = dialog && dialog->PotPaid();
   } else if (mPotOpen) {
-    const DialogPromotion* dialog = DialogPromotion::Instacne.Get();
+    // The pot closed since the last look; the dialog that paid it may be gone already.
     ++promotionsFinished;
-    if (mPotPaid || (dialog && dialog->PotPaid())) {
+    if (pot.potPaid) {
       ++potsPaid;
       potGoldPaid += mPotGold;
       potYuanPaid += RedpackAndMoney::GetMoneyByRedPack(mPotUnits);

@@ -32,7 +32,6 @@ struct SpecialFacts {
   std::array<int32_t, kKinds> mCounters{};
   int32_t mHearts = 0;
   bool mRushing = false, mPotOpen = false;
-  bool mPotPaid = false;
   int32_t mPotGold = 0;
   base::Decimal mPotUnits{};
 };

@@ -152,6 +152,7 @@ void DialogPromotion::OnClick(engine::Node* clicked) {
 
 void DialogPromotion::PayPot() {
   mPaid = true;
+  Pot().potPaid = true;
   const PromotionManager& pot = Pot();
   const base::Vec3 at = ScreenSpace::UiToWorld(node());
   SendMsg(MsgNameDefine::REFRESH_REWARD,

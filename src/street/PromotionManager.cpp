@@ -17,6 +17,7 @@ void PromotionManager::GoPromotion() {
   aiNum = 0;
   redId = 0;
   redType = 0;
+  potPaid = false;
 }
 
 void PromotionManager::SetReward(const base::Decimal& amount, int32_t id, int32_t type) {

@@ -38,6 +38,9 @@ class PromotionManager : public Common::Singleton<PromotionManager> {
   int32_t redType = 0;
   // Seconds of the rush left; the main panel counts them down.
   int64_t m_ProTime = TIME_PROMOTION;
+  // The last pot went to the player (its video was granted); kept after EndPromotion until
+  // the next pot opens, so whoever looks after the dialog closed still knows.
+  bool potPaid = false;
 
   // Hearts needed for the next rush: 5 while no promotion was finished, 20 afterwards.
   int32_t GetMaxNum() const;

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "HeadlessDays.h"
+#include "ads/AdManager.h"
 #include "base/Decimal.h"
 #include "engine/AudioBackend.h"
 #include "engine/RecordingAudioBackend.h"
@@ -131,6 +132,29 @@ TEST_F(HeadlessDaysTest, TheFiveDayTierIsPaidOnceToTheBoundWeChat) {
   EXPECT_EQ(days[4].summary.progression.signInDays, 5);
   EXPECT_EQ(days[4].summary.progression.signTiersPaid + days[5].summary.progression.signTiersPaid, 1);
   EXPECT_EQ(days[5].summary.progression.signLastTier, 5);
+}
+
+// The active player with its videos granted: it binds WeChat at its first withdrawal, takes the
+// first tier at once and the street-level tier as soon as the street reaches its level (the
+// tier's row has to be chosen in the dialog), uses the automatic service five times for the
+// day's check-in and is paid every hot-sale pot it ends.
+TEST_F(HeadlessDaysTest, TheActivePlayerWithdrawsEachTierItReachesChecksInAndTakesItsPots) {
+  HeadlessOptions session;
+  session.minutes = 5;
+  session.afterStep = [](engine::Engine&) { AdManager::Instance()->isShowAd = false; };
+  HeadlessCalendar calendar;
+  calendar.days = 1;
+  calendar.start = base::DateTime(2027, 1, 4, 20, 0, 0);
+  const auto days = RunHeadlessDays(game, session, calendar);
+  ASSERT_EQ(days.size(), 1u);
+  const HeadlessSummary& day = days[0].summary;
+  ASSERT_GE(day.streetLevel, 3) << "the second tier asks for street level 3";
+  EXPECT_TRUE(day.cashout.bound);
+  EXPECT_EQ(day.cashout.amounts, (std::vector<std::string>{"0.30", "1"}));
+  EXPECT_EQ(day.cashout.refused, 0);
+  EXPECT_EQ(day.progression.checkInsReported, 1);
+  EXPECT_GT(day.special.promotionsFinished, 0);
+  EXPECT_EQ(day.special.potsPaid, day.special.promotionsFinished);
 }
 
 }  // namespace

@@ -155,6 +155,7 @@ TEST_F(PromotionFlowTest, ThePotOfThreePilesPaysFifteenFenAnd120GoldThroughTheVi
   EXPECT_EQ(data->PromotionCount(), 1);
   EXPECT_FALSE(data->isDirty());
   ASSERT_TRUE(PumpUntil([&] { return Dialog() == nullptr; }, 10));
+  EXPECT_TRUE(Pot().potPaid) << "known after the dialog is gone";
   // The second hot sale needs 20 hearts.
   EXPECT_EQ(TextOf(Panel()->m_PromotionText->node()), "0/20");
 }
@@ -178,6 +179,7 @@ TEST_F(PromotionFlowTest, LeavingThePotPaysNothingButTheHotSaleStillEnds) {
   EXPECT_EQ(data->redHeartNow(), 0);
   EXPECT_EQ(data->PromotionCount(), 1);
   EXPECT_FALSE(Pot().isPromotionOpen);
+  EXPECT_FALSE(Pot().potPaid);
   EXPECT_TRUE(Panel()->m_AsDispoable) << "the automatic service resumes";
 }
 
