@@ -1,5 +1,7 @@
 #include "GameWorld.h"
 
+#include "ads/AdManager.h"
+#include "ads/AdStats.h"
 #include "data/records/ClientServices.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
@@ -24,6 +26,7 @@ GameWorld::GameWorld(const GameOptions& options, std::unique_ptr<engine::Clock> 
   mDataDir = engine::Preferences::UserDataFolder();
   std::filesystem::create_directories(mDataDir);
   engine::Preferences::ResetShared();
+  AdStats::Current().Reset();
 
   mEngine = std::make_unique<engine::Engine>(std::move(clock));
   mEngine->MakeCurrent();
@@ -58,8 +61,10 @@ GameWorld::GameWorld(const GameOptions& options, std::unique_ptr<engine::Clock> 
 }
 
 GameWorld::~GameWorld() {
-  // The scene first (components may still send requests while they go), then the transport
-  // and the server, then every manager.
+  // The ad network's client thread first (it calls into the advert wrappers), then the scene
+  // (components may still send requests while they go), then the transport and the server,
+  // then every manager.
+  AdManager::SetWrapFactory(nullptr);
   mEngine->scene().Clear();
   CommHttpClient::SetTransportOverride(nullptr);
   DesktopWeChatLogin::SetSendOverride(nullptr);

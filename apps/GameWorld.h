@@ -35,6 +35,8 @@ class GameWorld {
   RequestCounter& requests() { return *mRequests; }
   const std::filesystem::path& dataDir() const { return mDataDir; }
   std::string serverDescription() const;
+  // The in-process server (none when a server URL was given).
+  EmbeddedServer* embeddedServer() { return mServer.get(); }
 
  private:
   std::filesystem::path mDataDir;

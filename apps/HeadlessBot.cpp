@@ -17,6 +17,15 @@ bool HeadlessBot::ParseKind(const std::string& text, Kind& kind) {
   return true;
 }
 
+const char* HeadlessBot::KindName(Kind kind) {
+  switch (kind) {
+    case Kind::Idle: return "idle";
+    case Kind::Casual: return "casual";
+    case Kind::Active: return "active";
+  }
+  return "active";
+}
+
 void HeadlessBot::Tick() {
   mTurns.Tick();
   AcceptAgreement();

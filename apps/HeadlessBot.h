@@ -42,6 +42,7 @@ class HeadlessBot {
   static EconomyBot::Style EconomyStyle(Kind kind) {
     return kind == Kind::Active ? EconomyBot::Style::Active : kind == Kind::Casual ? EconomyBot::Style::Casual : EconomyBot::Style::Idle;
   }
+  static const char* KindName(Kind kind);
 
  private:
   void AcceptAgreement();

@@ -5,11 +5,13 @@
 #include <chrono>
 #include <thread>
 
+#include "AdWatcher.h"
 #include "GameWorld.h"
 #include "Screenshot.h"
 #include "data/records/DataManager.h"
 #include "data/records/UserNetData.h"
 #include "framework/PanelMgr.h"
+#include "net/client/CommHttpManager.h"
 
 namespace {
 
@@ -35,6 +37,7 @@ HeadlessSummary RunHeadless(GameWorld& world, const HeadlessOptions& options) {
   auto& engine = world.engine();
   auto& requests = world.requests();
   HeadlessBot bot(engine, options.bot);
+  AdWatcher adWatcher(engine, options.bot);
   HeadlessSummary s;
 
   world.Start();
@@ -51,6 +54,7 @@ HeadlessSummary RunHeadless(GameWorld& world, const HeadlessOptions& options) {
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     engine.Step();
     bot.Tick();
+    adWatcher.Tick();
     s.progression.Watch(engine.time());
     s.special.Watch();
     if (options.afterStep) options.afterStep(engine);
@@ -101,6 +105,7 @@ HeadlessSummary RunHeadless(GameWorld& world, const HeadlessOptions& options) {
   s.requestsFailed = requests.failed();
   s.taps = bot.taps();
   s.cashout = bot.cashOut();
+  s.ads = AdFacts::Collect(world.embeddedServer(), CommHttpManager::Session().UserInfo().ID);
   s.progression.rewardsGranted = requests.rewardsGranted(), s.progression.rewardsRefused = requests.rewardsRefused();
   s.economy.investmentVideos = bot.economy().investmentVideos();
   s.analytics.Capture();
@@ -122,5 +127,6 @@ std::string FormatSummary(const HeadlessSummary& s) {
   out += s.analytics.Format();
   out += s.cashout.Format();
   out += s.special.Format();
+  out += s.ads.Format();
   return out;
 }

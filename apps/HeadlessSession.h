@@ -9,6 +9,7 @@
 #include "AnalyticsFacts.h"
 #include "HeadlessBot.h"
 #include "EconomyFacts.h"
+#include "AdFacts.h"
 #include "ProgressionFacts.h"
 #include "SpecialFacts.h"
 
@@ -36,6 +37,7 @@ struct HeadlessSummary {
   AnalyticsFacts analytics;
   CashOutFacts cashout;
   SpecialFacts special;
+  AdFacts ads;
 };
 
 class GameWorld;

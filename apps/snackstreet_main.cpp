@@ -35,7 +35,7 @@ int RunHeadlessGame(const GameOptions& game, const HeadlessOptions& headless, co
   engine::AudioBackend::Install(std::make_unique<engine::RecordingAudioBackend>(1000));
   const std::string zone = PinDeviceZoneToEmbeddedServer(game);
   fmt::print("snackstreet {}: headless, {} day(s) of {} game minutes, {} player, seed {}{}\n", base::VersionName(),
-             calendar.days, headless.minutes, headless.bot == HeadlessBot::Kind::Active ? "active" : "idle", game.seed,
+             calendar.days, headless.minutes, HeadlessBot::KindName(headless.bot), game.seed,
              zone.empty() ? "" : ", device zone " + zone + " (the server's)");
   std::fflush(stdout);
   bool printedFolder = false;

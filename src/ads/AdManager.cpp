@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "ads/AdNetworkWrapFactory.h"
+#include "ads/AdOverlay.h"
 #include "ads/AdSettings.h"
+#include "ads/AdStats.h"
 #include "ads/ThreadManager.h"
 #include "analytics/DotManager.h"
 #include "data/records/DataManager.h"
@@ -27,11 +30,17 @@ void AdManager::Awake() {
   ThreadManager::Instance();
 }
 
-IAdWrapFactory* AdManager::WrapFactory() { return factorySlot().get(); }
+IAdWrapFactory* AdManager::WrapFactory() {
+  // The game's own network unless a test or a build installed another.
+  if (!factorySlot()) factorySlot() = AdNetworkWrapFactory::FromSettings();
+  return factorySlot().get();
+}
 
 void AdManager::Init() {
   if (IAdWrapFactory* factory = WrapFactory()) {
     factory->SetCustomData("channel", AndroidManager::Instance()->getChannel());
+    // What the network shows is drawn above the game.
+    if (auto* network = dynamic_cast<AdNetworkWrapFactory*>(factory)) AdOverlay::Instance()->Bind(network->client());
   } else {
     LogUtils::LogError("AdManager", "no ad network installed: adverts cannot load");
   }
@@ -123,6 +132,7 @@ bool AdManager::hasRewardAd() {
 }
 
 void AdManager::ShowReward(std::function<void()> action, RewardLocation location, bool checked) {
+  ++AdStats::Current().rewardedRequested;
   if (!Config::Instance()->IsGiveRed()) return;
   if (!hasRewardAd()) {
     Tip(kNoVideoTip);

@@ -64,7 +64,8 @@ class AdManager : public Common::SingletonMono<AdManager> {
   // when r <= percentage (0 passes 1 in 100, 99 or more always, a negative value never).
   static bool InterstitialChance(int32_t percentage);
 
-  // The wrappers' maker; none: the game's own ad network (see AdNetworkWrapFactory).
+  // The wrappers' maker; none: the game's own ad network when one is configured or embedded
+  // (AdNetworkWrapFactory::FromSettings). Setting none also ends that network's client.
   static void SetWrapFactory(std::shared_ptr<IAdWrapFactory> factory) { factorySlot() = std::move(factory); }
   static IAdWrapFactory* WrapFactory();
   // Whether the novice guide is running (the picture-interstitial gate); none: the record's

@@ -64,9 +64,24 @@ void EmbeddedServer::Start() {
   mBaseUrl = "http://127.0.0.1:" + std::to_string(mServer->port()) + mServer->config().api_base_path;
   Config::SetEmbeddedBaseUrl(mBaseUrl);
   engine::Log::Debug("embedded server listening on " + mBaseUrl);
+  StartAdNetwork();
+}
+
+void EmbeddedServer::StartAdNetwork() {
+  try {
+    auto settings = EmbeddedAdNetwork::SettingsFrom(ClientSettings::DefaultPath(), mServer->config(), mServer->port());
+    mAdNetwork = std::make_unique<EmbeddedAdNetwork>(std::move(settings), mOptions.clock);
+    mAdNetwork->Start();
+  } catch (const std::exception& e) {
+    // The game runs without adverts rather than not at all.
+    engine::Log::Error(std::string("embedded ad network not started: ") + e.what());
+    mAdNetwork.reset();
+  }
 }
 
 void EmbeddedServer::Stop() {
+  if (mAdNetwork) mAdNetwork->Stop();
+  mAdNetwork.reset();
   if (!mServer) return;
   if (Config::EmbeddedBaseUrl() == mBaseUrl) Config::SetEmbeddedBaseUrl({});
   mServer->Stop();

@@ -13,6 +13,7 @@
 
 #include "app/Clock.h"
 #include "app/GameServer.h"
+#include "net/embedded/EmbeddedAdNetwork.h"
 #include "devwechat/DevWeChatService.h"
 #include "http/HttpServer.h"
 #include "net/client/ClientSettings.h"
@@ -49,15 +50,20 @@ class EmbeddedServer {
   void Stop();
 
   std::string BaseUrl() const;
+  // The ad network started beside the server; none when it could not start.
+  EmbeddedAdNetwork* adNetwork() { return mAdNetwork.get(); }
   std::uint16_t port() const;
   server::GameServer& gameServer() { return *mServer; }
   // The development WeChat service, when one was started.
   devwechat::DevWeChatService* devWeChat() { return mWeChat.get(); }
 
  private:
+  void StartAdNetwork();
+
   Options mOptions;
   std::unique_ptr<devwechat::DevWeChatService> mWeChat;
   std::unique_ptr<server::HttpServer> mWeChatHttp;
   std::unique_ptr<server::GameServer> mServer;
+  std::unique_ptr<EmbeddedAdNetwork> mAdNetwork;  // beside the server unless a network URL is configured
   std::string mBaseUrl;
 };

@@ -1,0 +1,102 @@
+// A rewarded video through the whole game path: the advert manager and its wrappers over the
+// game's ad network client (its own thread), the embedded ad network judging the view on
+// the server's clock, its signed callback to the embedded game server, and the server check
+// that pays for the view once.
+
+#include <gtest/gtest.h>
+
+#include "IntegrationFixture.h"
+#include "ads/AdManager.h"
+#include "ads/AdOverlay.h"
+#include "ads/AdStats.h"
+#include "ads/ThreadManager.h"
+#include "engine/Button.h"
+
+namespace clienttest {
+namespace {
+
+class RewardedVideoLoop : public IntegrationFixture {
+ protected:
+  void SetUp() override {
+    IntegrationFixture::SetUp();
+    StartEmbedded();
+    ASSERT_NE(embedded->adNetwork(), nullptr);
+    login = LoginAndLoad();
+    engine->scene().CreateRoot("Canvas")->rect().sizeDelta = {720, 1280};
+    AdStats::Current().Reset();
+    AdManager::Instance()->Init();
+  }
+  void TearDown() override {
+    AdManager::SetWrapFactory(nullptr);
+    IntegrationFixture::TearDown();
+  }
+
+  // Steps the game while the server's clock moves on by `millisPerStep` each step.
+  bool RunUntil(const std::function<bool()>& done, int64_t millisPerStep = 100) {
+    return PumpUntil([&] {
+      if (done()) return true;
+      clock->AdvanceMillis(millisPerStep);
+      return false;
+    });
+  }
+  bool VideoReady() {
+    return RunUntil([] { return AdManager::Instance()->hasRewardAd(); });
+  }
+  void TapClose() { engine->scene().FindNode(AdOverlay::kCloseButton)->GetComponent<engine::Button>()->Click(); }
+  std::vector<server::AdImpression> Stored() {
+    return embedded->gameServer().storage().ListAdImpressions(login.ID);
+  }
+
+  wire::CommLoginResponse login;
+};
+
+TEST_F(RewardedVideoLoop, AVideoWatchedToItsEndIsRewardedVerifiedAndPaidOnce) {
+  ASSERT_TRUE(VideoReady());
+  int granted = 0;
+  AdManager::Instance()->showRewardAd([&] { ++granted; }, RewardLocation::Guests);
+  ASSERT_TRUE(PumpUntil([] { return AdOverlay::Instance()->FullScreenShown(); }));
+  EXPECT_EQ(AdOverlay::Instance()->SecondsLeft(), 15);
+  EXPECT_EQ(granted, 0);
+
+  // The countdown runs on the network's clock; at its end the network grants the reward.
+  ASSERT_TRUE(RunUntil([&] { return granted == 1; }, 500));
+  EXPECT_TRUE(AdOverlay::Instance()->RewardGranted());
+  TapClose();
+  ASSERT_TRUE(PumpUntil([] { return !AdOverlay::Instance()->FullScreenShown(); }));
+
+  ASSERT_TRUE(PumpUntil([&] { return Stored().size() == 1; }));
+  EXPECT_EQ(Stored()[0].location, "Guests");
+  EXPECT_EQ(Stored()[0].view_id, CommHttpManager::Instance()->uuId);
+
+  std::optional<wire::CheckAdInfo> answer;
+  CommHttpManager::Instance()->checkAd([&](bool ok, const std::string&, std::optional<wire::CheckAdInfo> info) {
+    answer = ok ? info : wire::CheckAdInfo{};
+  }, 1);
+  ASSERT_TRUE(PumpUntil([&] { return answer.has_value(); }));
+  EXPECT_TRUE(answer->isValid);
+  EXPECT_EQ(answer->money.ToString(), "0.01");
+  EXPECT_NE(Stored()[0].used_at, 0);
+  EXPECT_EQ(AdStats::Current().rewardedWatched, 1);
+}
+
+TEST_F(RewardedVideoLoop, AVideoClosedBeforeItsEndGrantsNothingAnywhere) {
+  ASSERT_TRUE(VideoReady());
+  int granted = 0;
+  AdManager::Instance()->showRewardAd([&] { ++granted; }, RewardLocation::Clean_Shop);
+  ASSERT_TRUE(PumpUntil([] { return AdOverlay::Instance()->FullScreenShown(); }));
+  clock->AdvanceMillis(10000);
+  engine->Step();
+  EXPECT_EQ(AdOverlay::Instance()->SecondsLeft(), 5);
+  TapClose();
+  ASSERT_TRUE(PumpUntil([] { return !AdOverlay::Instance()->FullScreenShown(); }));
+  for (int i = 0; i < 60; ++i) {  // a minute past the video's end
+    clock->AdvanceMillis(1000);
+    engine->Step();
+  }
+  EXPECT_EQ(granted, 0);
+  EXPECT_TRUE(Stored().empty());
+  EXPECT_EQ(AdStats::Current().rewardedClosedEarly, 1);
+}
+
+}  // namespace
+}  // namespace clienttest
