@@ -42,7 +42,7 @@ GameWorld::GameWorld(const GameOptions& options, std::unique_ptr<engine::Clock> 
       mServerClock = std::make_shared<FollowingServerClock>();
       mServerClock->Follow(mEngine->clock());
     }
-    mServer = EmbeddedServer::StartIfNeeded(mDataDir, mServerClock);
+    mServer = EmbeddedServer::StartIfNeeded(mDataDir, mServerClock, options.seed);
     if (mServer) mServerUrl = mServer->BaseUrl();
   }
 

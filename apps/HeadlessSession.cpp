@@ -16,9 +16,17 @@
 namespace {
 
 // Server answers arrive in real time while the virtual clock runs as fast as it can; the run
-// waits for them (up to this long each) so that a request takes about one step of game time
-// and a seeded run does not depend on the machine's speed.
+// waits for them (up to this long each) so that a request takes one step of game time and a
+// seeded run does not depend on the machine's speed. It waits for every request in flight,
+// not just the first to answer: otherwise the step that sees the others' answers depends on
+// the machine's speed.
 constexpr std::chrono::seconds kAnswerWait{10};
+
+// A request in flight has not answered yet: between two steps the main thread's queue holds
+// answers only (the ad network's callbacks are queued while the game waits for it).
+bool AnswersOutstanding(const RequestCounter& requests, engine::Engine& engine) {
+  return requests.inFlight() > static_cast<int64_t>(engine.mainThread().Pending());
+}
 
 bool OnMainPanel() {
   PanelBase* shown = PanelMgr::Instance()->current();
@@ -49,8 +57,7 @@ HeadlessSummary RunHeadless(GameWorld& world, const HeadlessOptions& options) {
 
   for (int64_t i = 0; i < steps && !engine.quitRequested(); ++i) {
     const auto waitUntil = std::chrono::steady_clock::now() + kAnswerWait;
-    while (requests.inFlight() > 0 && engine.mainThread().Pending() == 0 &&
-           std::chrono::steady_clock::now() < waitUntil)
+    while (AnswersOutstanding(requests, engine) && std::chrono::steady_clock::now() < waitUntil)
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     engine.Step();
     bot.Tick();

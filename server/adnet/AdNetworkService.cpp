@@ -50,6 +50,10 @@ void AdNetworkService::Stop() {
   if (sender_) sender_->Stop();
 }
 
+bool AdNetworkService::WaitCallbacksSent(std::chrono::milliseconds timeout) const {
+  return !sender_ || sender_->WaitIdle(timeout);
+}
+
 std::string AdNetworkService::NewId(const char* prefix) {
   return fmt::format("{}{:016x}{:016x}", prefix, ids_(), ids_());
 }

@@ -12,6 +12,7 @@
 // Errors answer {"ok":false,"code","message"}: the configured failures of a format, "no_fill",
 // "unknown_placement", "not_ready", "unknown_ad", "bad_request".
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -46,6 +47,9 @@ class AdNetworkService final : public server::HttpHandler {
   nlohmann::json Stats();
 
   const AdNetworkSettings& settings() const { return settings_; }
+  // Waits until every granted view's callback has been delivered or given up (see
+  // RewardCallbackSender::WaitIdle); true at once without a callback.
+  bool WaitCallbacksSent(std::chrono::milliseconds timeout) const;
 
  private:
   struct Load {

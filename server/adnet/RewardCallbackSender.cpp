@@ -31,9 +31,12 @@ void RewardCallbackSender::Stop() {
   }
   wake_.notify_all();
   if (thread_.joinable()) thread_.join();
-  std::lock_guard lock(mutex_);
-  failed_ += static_cast<std::int64_t>(queue_.size());
-  queue_.clear();
+  {
+    std::lock_guard lock(mutex_);
+    failed_ += static_cast<std::int64_t>(queue_.size());
+    queue_.clear();
+  }
+  idle_.notify_all();
 }
 
 void RewardCallbackSender::Send(std::string query) {
@@ -49,11 +52,19 @@ std::int64_t RewardCallbackSender::pending() const {
   return static_cast<std::int64_t>(queue_.size()) + (sending_ ? 1 : 0);
 }
 
+bool RewardCallbackSender::WaitIdle(std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  return idle_.wait_for(lock, timeout, [this] { return stopping_ || (queue_.empty() && !sending_); });
+}
+
 void RewardCallbackSender::Run() {
   std::unique_lock lock(mutex_);
   while (true) {
     wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-    if (stopping_) return;
+    if (stopping_) {
+      idle_.notify_all();
+      return;
+    }
     std::string query = std::move(queue_.front());
     queue_.pop_front();
     sending_ = true;
@@ -72,6 +83,7 @@ void RewardCallbackSender::Run() {
     }
     sending_ = false;
     (done ? delivered_ : failed_) += 1;
+    if (queue_.empty()) idle_.notify_all();
   }
 }
 

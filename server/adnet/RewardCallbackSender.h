@@ -5,6 +5,7 @@
 // delivered by then is counted as failed.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -29,6 +30,10 @@ class RewardCallbackSender {
   std::int64_t delivered() const { return delivered_.load(); }
   std::int64_t failed() const { return failed_.load(); }
   std::int64_t pending() const;
+  // Waits until nothing is queued or being sent (delivered or given up), at most `timeout`;
+  // false when the time ran out. A caller that must see the game server hold every granted
+  // view before it goes on (a run that advances in lockstep with the game) waits here.
+  bool WaitIdle(std::chrono::milliseconds timeout) const;
 
  private:
   void Run();
@@ -40,6 +45,7 @@ class RewardCallbackSender {
   std::int64_t timeoutMillis_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
+  mutable std::condition_variable idle_;
   std::deque<std::string> queue_;
   bool stopping_ = false;
   bool sending_ = false;

@@ -74,6 +74,7 @@ void AdNetworkClient::Stop() {
     tasks_.clear();
   }
   wake_.notify_all();
+  idle_.notify_all();
   if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
 }
 
@@ -88,19 +89,31 @@ void AdNetworkClient::SetCustomData(const std::string& key, const std::string& v
 }
 
 void AdNetworkClient::Post(Task task) {
-  {
-    std::lock_guard lock(mutex_);
-    if (stopping_) return;
-    tasks_.push_back(std::move(task));
-  }
+  // A callback on the client's own thread that calls in again only queues: its caller is
+  // the task being waited for.
+  const bool wait = options_.lockstep && std::this_thread::get_id() != thread_.get_id();
+  std::unique_lock lock(mutex_);
+  if (stopping_) return;
+  tasks_.push_back(std::move(task));
   wake_.notify_all();
+  if (wait) idle_.wait(lock, [this] { return stopping_ || (tasks_.empty() && !running_); });
+}
+
+void AdNetworkClient::Pump() {
+  if (options_.lockstep) Post([] {});  // the checks after every task do the work
 }
 
 void AdNetworkClient::Run() {
   std::unique_lock lock(mutex_);
   while (!stopping_) {
-    wake_.wait_for(lock, kReadyPoll, [this] { return stopping_ || !tasks_.empty(); });
+    // In lockstep nothing happens between the game's calls; otherwise the thread also looks
+    // at its loads every few milliseconds.
+    if (options_.lockstep)
+      wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+    else
+      wake_.wait_for(lock, kReadyPoll, [this] { return stopping_ || !tasks_.empty(); });
     if (stopping_) break;
+    running_ = true;
     if (!tasks_.empty()) {
       Task task = std::move(tasks_.front());
       tasks_.pop_front();
@@ -110,8 +123,13 @@ void AdNetworkClient::Run() {
     }
     lock.unlock();
     CheckReadyLoads();
+    if (options_.lockstep && options_.settle) options_.settle();
     lock.lock();
+    running_ = false;
+    if (tasks_.empty()) idle_.notify_all();
   }
+  running_ = false;
+  idle_.notify_all();
 }
 
 void AdNetworkClient::CheckReadyLoads() {

@@ -29,6 +29,16 @@ class AdNetworkClient {
     std::string serviceUrl;                // "http://HOST:PORT"
     std::function<int64_t()> nowMillis;    // the clock the service judges views by
     int64_t requestTimeoutMs = 5000;
+    // A game on a virtual clock (headless runs) cannot let the network answer in real time:
+    // a load would be ready, or a reward arrive, at whatever step the machine's speed gives.
+    // In lockstep the client's thread still does every call and raises every callback, but
+    // the game's thread waits for it: each call is finished (and `settle` has run) before
+    // the caller goes on, and loads become ready only when the game pumps the client
+    // (Pump, once a frame). The same seed then plays the same adverts.
+    bool lockstep = false;
+    // Lockstep only: run on the client's thread after each call, e.g. to wait until the
+    // service's reward callbacks have reached the game server.
+    std::function<void()> settle;
   };
 
   struct Presentation {
@@ -66,6 +76,10 @@ class AdNetworkClient {
   void Close(const std::string& impId);
   void Click(const std::string& impId);
 
+  // Once a frame from the game's thread: in lockstep the loads that are ready by now are
+  // reported before it returns; otherwise the client's thread watches them by itself.
+  void Pump();
+
   int64_t NowMillis() const { return options_.nowMillis(); }
   const std::string& serviceUrl() const { return options_.serviceUrl; }
 
@@ -101,7 +115,9 @@ class AdNetworkClient {
   Options options_;
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable idle_;  // lockstep: the queue ran dry
   std::deque<Task> tasks_;
+  bool running_ = false;  // a task (and the checks after it) is under way
   bool stopping_ = false;
   std::map<std::string, IAdNetworkListener*> listeners_;  // by placement
   std::map<std::string, std::string> customData_;

@@ -16,8 +16,7 @@ namespace {
 
 struct EmbeddedService {
   std::mutex mutex;
-  std::string url;
-  std::function<int64_t()> nowMillis;
+  AdNetworkClient::Options options;
 };
 
 EmbeddedService& Embedded() {
@@ -73,11 +72,10 @@ void AdNetworkWrapFactory::SetCustomData(const std::string& key, const std::stri
   mClient->SetCustomData(key, value);
 }
 
-void AdNetworkWrapFactory::SetEmbeddedService(std::string url, std::function<int64_t()> nowMillis) {
+void AdNetworkWrapFactory::SetEmbeddedService(AdNetworkClient::Options options) {
   auto& embedded = Embedded();
   std::lock_guard lock(embedded.mutex);
-  embedded.url = std::move(url);
-  embedded.nowMillis = std::move(nowMillis);
+  embedded.options = std::move(options);
 }
 
 std::shared_ptr<AdNetworkWrapFactory> AdNetworkWrapFactory::FromSettings() {
@@ -88,8 +86,8 @@ std::shared_ptr<AdNetworkWrapFactory> AdNetworkWrapFactory::FromSettings() {
   if (options.serviceUrl.empty()) {
     auto& embedded = Embedded();
     std::lock_guard lock(embedded.mutex);
-    options.serviceUrl = embedded.url;
-    options.nowMillis = embedded.nowMillis;
+    options = embedded.options;
+    options.requestTimeoutMs = settings.timeoutMs;
   }
   if (options.serviceUrl.empty()) return nullptr;
   LogUtils::Log("AdNetworkWrapFactory", "ad network at", options.serviceUrl);

@@ -28,8 +28,9 @@ class AdNetworkWrapFactory final : public IAdWrapFactory {
 
   // The network the settings name, else the embedded one; none when neither is known.
   static std::shared_ptr<AdNetworkWrapFactory> FromSettings();
-  // The embedded network's address and the clock it judges views by (set while it runs).
-  static void SetEmbeddedService(std::string url, std::function<int64_t()> nowMillis);
+  // How to reach the embedded network while it runs (its address, the clock it judges views
+  // by, lockstep for a game on a virtual clock); an empty service URL: none runs.
+  static void SetEmbeddedService(AdNetworkClient::Options options);
 
  private:
   std::shared_ptr<AdNetworkClient> mClient;

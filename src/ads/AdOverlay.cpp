@@ -80,6 +80,7 @@ bool AdOverlay::CloseShown() const { return mClose && mFullScreen && mFullScreen
 
 void AdOverlay::Update(float) {
   if (!mFullScreen) return;
+  if (mClient) mClient->Pump();
   SyncFullScreen();
   SyncBanner();
   SyncNative();

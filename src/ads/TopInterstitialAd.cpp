@@ -49,7 +49,8 @@ void TopInterstitialAd::OnAdLoadFailed(const std::string& placement, const std::
     location = rewardLocation;
   }
   onAdLoadError.Invoke(placement, code, message);
-  AdImpressionReport::LoadFailed("inter", location, code);
+  // Analytics belong to the main thread; the network reports on its own.
+  ThreadManager::runOnMainThread([location, code] { AdImpressionReport::LoadFailed("inter", location, code); });
 }
 
 void TopInterstitialAd::OnAdShown(const std::string& placement, const AdImpressionInfo& info) {

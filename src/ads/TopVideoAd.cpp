@@ -97,7 +97,8 @@ void TopVideoAd::OnAdLoadFailed(const std::string& placement, const std::string&
   }
   ++AdStats::Current().rewardedLoadFailed;
   onAdLoadError.Invoke(placement, code, message);
-  AdImpressionReport::LoadFailed("RV", location, code);
+  // Analytics belong to the main thread; the network reports on its own.
+  ThreadManager::runOnMainThread([location, code] { AdImpressionReport::LoadFailed("RV", location, code); });
 }
 
 void TopVideoAd::OnAdShown(const std::string&, const AdImpressionInfo& info) {

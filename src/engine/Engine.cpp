@@ -45,12 +45,16 @@ void Engine::Step() {
   clock_->Advance(kFixedStep);
   ++stepCount_;
   const float dt = deltaTime();
+  // Only the work queued before this step runs in it: an answer to a request the step's
+  // input sends, arriving while the step runs, waits for the next step. Which step sees an
+  // answer then does not depend on how fast it came.
+  const size_t queued = mainThread_.Pending();
 
   auto input = std::move(input_);
   input_.clear();
   for (auto& delivery : input) delivery();
 
-  mainThread_.Drain();
+  mainThread_.Drain(queued);
   scene_.Update(dt);
   timers_.Advance(kFixedStep);
   tweens_.Advance(kFixedStep);

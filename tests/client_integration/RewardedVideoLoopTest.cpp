@@ -5,15 +5,31 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "IntegrationFixture.h"
 #include "ads/AdManager.h"
 #include "ads/AdOverlay.h"
 #include "ads/AdStats.h"
 #include "ads/ThreadManager.h"
+#include "analytics/DotManager.h"
+#include "base/JsonNumber.h"
+#include "analytics/IAnalyticsContext.h"
+#include "analytics/MemorySink.h"
 #include "engine/Button.h"
 
 namespace clienttest {
 namespace {
+
+// A player on the registration day whose every rewarded impression is worth the activation.
+class RegistrationDay final : public IAnalyticsContext {
+ public:
+  std::optional<int32_t> LoginDays() override { return 0; }
+  int32_t ActivationLevel() override { return 1; }
+  int32_t AfMinute() override { return 60; }
+  std::optional<int64_t> RegisteredAt() override { return 1'766'455'200; }
+  int64_t ServerNowSeconds() override { return 1'766'455'200 + 60; }
+};
 
 class RewardedVideoLoop : public IntegrationFixture {
  protected:
@@ -77,6 +93,47 @@ TEST_F(RewardedVideoLoop, AVideoWatchedToItsEndIsRewardedVerifiedAndPaidOnce) {
   EXPECT_EQ(answer->money.ToString(), "0.01");
   EXPECT_NE(Stored()[0].used_at, 0);
   EXPECT_EQ(AdStats::Current().rewardedWatched, 1);
+}
+
+// The analytics hear of the impression from the wrappers: its start prices it for the eCPM
+// thresholds and the activation, its reward sends the impression-revenue event with the
+// network's record.
+TEST_F(RewardedVideoLoop, TheImpressionReachesTheThresholdsTheActivationAndTheRevenueEvent) {
+  DotManager::Instance()->SetContext(std::make_shared<RegistrationDay>());
+  ASSERT_TRUE(VideoReady());
+  int granted = 0;
+  AdManager::Instance()->showRewardAd([&] { ++granted; }, RewardLocation::Guests);
+  ASSERT_TRUE(PumpUntil([] { return AdOverlay::Instance()->FullScreenShown(); }));
+  ASSERT_TRUE(PumpUntil([&] {
+    for (const auto& line : analytics->Calls("tga", "track"))
+      if (line.value("name", "") == "af_activity_target_complete") return true;
+    return false;
+  }));
+  EXPECT_EQ(granted, 0);  // priced when it starts, before any reward
+  ASSERT_TRUE(RunUntil([&] { return granted == 1; }, 500));
+  TapClose();
+  ASSERT_TRUE(PumpUntil([&] { return Stored().size() == 1; }));
+  const server::AdImpression stored = Stored()[0];
+
+  std::vector<std::string> names;
+  std::optional<DotManager::Properties> ilrd;
+  for (const auto& line : analytics->Calls("tga", "track")) {
+    names.push_back(line.value("name", ""));
+    if (names.back() == DotManager::IlrdEventName()) ilrd = line["properties"];
+  }
+  ASSERT_TRUE(ilrd.has_value());
+  EXPECT_EQ((*ilrd)["id"], stored.imp_id);
+  EXPECT_EQ((*ilrd)["location"], "Guests");
+  EXPECT_EQ((*ilrd)["adunit_format"], "RewardedVideo");
+  const double revenue = static_cast<double>(stored.revenue_micros) / 1e6;
+  const auto revenueText = base::JsonNumberText((*ilrd)["publisher_revenue"]);
+  ASSERT_TRUE(revenueText.has_value());
+  EXPECT_NEAR(std::stod(std::string(*revenueText)), revenue, 1e-6);
+  // The thresholds the impression's eCPM passes, and only those.
+  for (int32_t threshold : DotManager::kEcpmThresholds) {
+    const bool sent = std::find(names.begin(), names.end(), DotManager::ThresholdEventName(threshold)) != names.end();
+    EXPECT_EQ(sent, revenue * 1000 > threshold) << threshold;
+  }
 }
 
 TEST_F(RewardedVideoLoop, AVideoClosedBeforeItsEndGrantsNothingAnywhere) {

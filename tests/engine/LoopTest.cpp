@@ -43,6 +43,19 @@ TEST_F(EngineTest, MainThreadQueueDeliversWorkFromOtherThreadsInTheLoop) {
   for (int i = 0; i < 100; ++i) EXPECT_EQ(seen[i], i);
 }
 
+// An answer that comes while a step runs (here: posted by the step's own input, as a fast
+// server's answer to a tap's request can be) is the next step's, however fast it came.
+TEST_F(EngineTest, WorkQueuedDuringAStepWaitsForTheNextStep) {
+  std::vector<int64_t> ranAt;
+  engine->PostInput([&] {
+    engine->mainThread().Post([&] { ranAt.push_back(engine->stepCount()); });
+  });
+  engine->Step();
+  EXPECT_TRUE(ranAt.empty());
+  engine->Step();
+  EXPECT_EQ(ranAt, std::vector<int64_t>{2});
+}
+
 TEST(RandomTest, RangeHasExclusiveUpperBoundAndIsReproducible) {
   Random a(42), b(42);
   std::vector<int> counts(3);

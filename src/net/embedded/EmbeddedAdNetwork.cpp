@@ -40,9 +40,11 @@ adnet::AdNetworkSettings EmbeddedAdNetwork::SettingsFrom(const std::filesystem::
   return settings;
 }
 
-EmbeddedAdNetwork::EmbeddedAdNetwork(adnet::AdNetworkSettings settings, std::shared_ptr<const server::Clock> clock)
+EmbeddedAdNetwork::EmbeddedAdNetwork(adnet::AdNetworkSettings settings, std::shared_ptr<const server::Clock> clock,
+                                     bool lockstep)
     : mClock(clock ? std::move(clock) : std::make_shared<server::SystemClock>()),
-      mServer(std::make_unique<adnet::AdNetworkServer>(std::move(settings), mClock)) {}
+      mServer(std::make_unique<adnet::AdNetworkServer>(std::move(settings), mClock)),
+      mLockstep(lockstep) {}
 
 EmbeddedAdNetwork::~EmbeddedAdNetwork() { Stop(); }
 
@@ -50,14 +52,27 @@ void EmbeddedAdNetwork::Start() {
   if (mStarted) return;
   mServer->Start();
   mStarted = true;
-  std::shared_ptr<const server::Clock> clock = mClock;
-  AdNetworkWrapFactory::SetEmbeddedService(mServer->BaseUrl(), [clock] { return clock->NowMillis(); });
+  AdNetworkClient::Options client;
+  client.serviceUrl = mServer->BaseUrl();
+  client.nowMillis = [clock = mClock] { return clock->NowMillis(); };
+  client.lockstep = mLockstep;
+  if (mLockstep) {
+    // A client may outlive this network: once stopped, there is nothing to wait for.
+    mSettleTarget = std::make_shared<std::atomic<adnet::AdNetworkService*>>(&mServer->service());
+    client.settle = [target = mSettleTarget] {
+      adnet::AdNetworkService* service = target->load();
+      if (service && !service->WaitCallbacksSent(kCallbackWait))
+        engine::Log::Error("embedded ad network: a reward callback is still undelivered");
+    };
+  }
+  AdNetworkWrapFactory::SetEmbeddedService(std::move(client));
   engine::Log::Debug("embedded ad network listening on " + mServer->BaseUrl());
 }
 
 void EmbeddedAdNetwork::Stop() {
   if (!mStarted) return;
-  AdNetworkWrapFactory::SetEmbeddedService({}, nullptr);
+  AdNetworkWrapFactory::SetEmbeddedService({});
+  if (mSettleTarget) mSettleTarget->store(nullptr);
   mServer->Stop();
   mStarted = false;
 }

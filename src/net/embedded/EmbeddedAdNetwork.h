@@ -5,7 +5,14 @@
 // the server's own callback secret, and it reads the same clock as the server (in headless
 // runs the game's virtual clock), so a view's length is judged on the game's time. While it
 // runs, the game's advert wrappers use it (AdNetworkWrapFactory::SetEmbeddedService).
+//
+// In lockstep (a game on a virtual clock) the game's client waits for each of the network's
+// answers, and for the reward callbacks to reach the game server, before the game goes on:
+// with the network's seeded draws the same seed then plays the same adverts. The window's
+// game runs on real time and leaves the network to answer when it does.
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,7 +27,11 @@ class EmbeddedAdNetwork {
   static adnet::AdNetworkSettings SettingsFrom(const std::filesystem::path& clientSettings,
                                                const server::ServerConfig& server, std::uint16_t serverPort);
 
-  EmbeddedAdNetwork(adnet::AdNetworkSettings settings, std::shared_ptr<const server::Clock> clock);
+  // Longest wait of a lockstep game for the reward callbacks of one answer.
+  static constexpr std::chrono::seconds kCallbackWait{20};
+
+  EmbeddedAdNetwork(adnet::AdNetworkSettings settings, std::shared_ptr<const server::Clock> clock,
+                    bool lockstep = false);
   ~EmbeddedAdNetwork();
   EmbeddedAdNetwork(const EmbeddedAdNetwork&) = delete;
   EmbeddedAdNetwork& operator=(const EmbeddedAdNetwork&) = delete;
@@ -33,5 +44,7 @@ class EmbeddedAdNetwork {
  private:
   std::shared_ptr<const server::Clock> mClock;
   std::unique_ptr<adnet::AdNetworkServer> mServer;
+  bool mLockstep = false;
+  std::shared_ptr<std::atomic<adnet::AdNetworkService*>> mSettleTarget;  // lockstep: what clients wait for
   bool mStarted = false;
 };

@@ -26,10 +26,12 @@ bool EmbeddedServer::Needed() {
 }
 
 std::unique_ptr<EmbeddedServer> EmbeddedServer::StartIfNeeded(const std::filesystem::path& userDataFolder,
-                                                             std::shared_ptr<const server::Clock> clock) {
+                                                             std::shared_ptr<const server::Clock> clock,
+                                                             std::optional<std::uint64_t> adNetworkSeed) {
   if (!Needed()) return nullptr;
   Options options = FromSettings(Config::Instance()->settings(), userDataFolder);
   options.clock = std::move(clock);
+  options.adNetworkSeed = adNetworkSeed;
   auto embedded = std::make_unique<EmbeddedServer>(std::move(options));
   embedded->Start();
   return embedded;
@@ -70,7 +72,11 @@ void EmbeddedServer::Start() {
 void EmbeddedServer::StartAdNetwork() {
   try {
     auto settings = EmbeddedAdNetwork::SettingsFrom(ClientSettings::DefaultPath(), mServer->config(), mServer->port());
-    mAdNetwork = std::make_unique<EmbeddedAdNetwork>(std::move(settings), mOptions.clock);
+    if (mOptions.adNetworkSeed) settings.seed = *mOptions.adNetworkSeed;
+    // A server on a given clock serves a game on a virtual one (headless runs, tests): the
+    // network must not answer in real time there.
+    const bool lockstep = mOptions.clock != nullptr;
+    mAdNetwork = std::make_unique<EmbeddedAdNetwork>(std::move(settings), mOptions.clock, lockstep);
     mAdNetwork->Start();
   } catch (const std::exception& e) {
     // The game runs without adverts rather than not at all.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Clock.h"
@@ -25,6 +26,8 @@ class EmbeddedServer {
     std::filesystem::path database;      // the SQLite file
     std::filesystem::path devWeChatConfig;  // config/devwechat.json; empty: WeChat as configured
     std::shared_ptr<const server::Clock> clock;  // none: the system clock
+    // The embedded ad network's draws (fill, failures, revenue); none: its configured seed.
+    std::optional<std::uint64_t> adNetworkSeed;
     int threads = 2;
   };
 
@@ -39,9 +42,12 @@ class EmbeddedServer {
   // True when the selected server has no configured API base URL.
   static bool Needed();
   // Start-up: a started embedded server when Needed(), else none (the configured server is
-  // used). Throws like Start. `clock`: the server's time (none: the system clock).
+  // used). Throws like Start. `clock`: the server's time (none: the system clock); a game
+  // that gives one runs on it (a virtual clock) and its ad network answers in lockstep with
+  // the game. `adNetworkSeed`: the game's seed, for the ad network's draws.
   static std::unique_ptr<EmbeddedServer> StartIfNeeded(const std::filesystem::path& userDataFolder,
-                                                       std::shared_ptr<const server::Clock> clock = nullptr);
+                                                       std::shared_ptr<const server::Clock> clock = nullptr,
+                                                       std::optional<std::uint64_t> adNetworkSeed = std::nullopt);
 
   // Binds, serves and points Config at the server. Throws when the settings or the store
   // cannot be opened.
