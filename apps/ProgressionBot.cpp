@@ -73,8 +73,8 @@ void ProgressionBot::ClaimTasks() {
   if (engine::Node* widget = mEngine.scene().FindNode("GuideTask"); widget && widget->ActiveInHierarchy()) {
     if (auto* guide = widget->GetComponent<GuideTaskControl>()) {
       guide->InitTask();
-      if (guide->btnType == GuideTaskBtnType::complete) {
-        Click(*widget);
+      if (engine::Button* claim = guide->mTaskButton.Get(); claim && guide->btnType == GuideTaskBtnType::complete) {
+        Click(*claim->node());
         return;
       }
     }

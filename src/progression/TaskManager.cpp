@@ -29,13 +29,13 @@ int32_t UnlockedLevel(const std::vector<int32_t>& levels, int target, const Row*
   return std::find(unlocked.begin(), unlocked.end(), row) != unlocked.end() ? levels[static_cast<size_t>(target - 1)] : 0;
 }
 
-int LevelOrFirst(const std::vector<int32_t>& levels, int target) {
+}  // namespace
+
+int TaskManager::LevelOrFirst(const std::vector<int32_t>& levels, int target) {
   if (target < 1 || static_cast<size_t>(target) > levels.size()) return 1;
   const int32_t level = levels[static_cast<size_t>(target - 1)];
   return level == 0 ? 1 : level;
 }
-
-}  // namespace
 
 TaskData TaskManager::GetEveryDayTaskInfo(int32_t taskID) {
   auto* data = DataManager::Instance();
@@ -231,14 +231,14 @@ int32_t TaskManager::GuideProgress(const TaskTable& row) {
   }
 }
 
-bool TaskManager::ClaimGuideTask(base::Vec3 at) {
+bool TaskManager::ClaimGuideTask(base::Vec3 at, base::Vec3 textAt) {
   const TaskTable* row = CurrentGuideTask();
   if (!row || GuideProgress(*row) < row->TargetValue) return false;
   const int32_t id = row->Id, reward = row->Reward;
   Event("mainTask_finish", "mainTask_id", id);
   Event("mainTask_getReward", "mainTask_id", id);
   SendMsg("REFRESH_REVENUE", MsgArgs{at, reward});
-  SendMsg("MSG_UP_REVENUE", MsgArgs{at, reward});
+  SendMsg("MSG_UP_REVENUE", MsgArgs{textAt, reward});
   auto* data = DataManager::Instance();
   data->SetTaskStep(std::max(data->TaskStep(), 1) + 1);
   ++guideClaims;

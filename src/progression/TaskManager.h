@@ -43,8 +43,13 @@ class TaskManager : public Common::Singleton<TaskManager>, public IMsgSender {
   const TaskTable* CurrentGuideTask();
   // The progress value of a guide task (0 for a kind without a source).
   int32_t GuideProgress(const TaskTable& row);
+  // The level whose table row stands for item `target` of a family: its level in the
+  // player's list, or 1 while it is locked (level 0) or out of the list.
+  static int LevelOrFirst(const std::vector<int32_t>& levels, int target);
   // Claims the current guide task when its target is met: pays and moves the step on.
-  bool ClaimGuideTask(base::Vec3 at = {});
+  // The gold flies from `at`; its floating amount starts at `textAt`.
+  bool ClaimGuideTask(base::Vec3 at = {}) { return ClaimGuideTask(at, at); }
+  bool ClaimGuideTask(base::Vec3 at, base::Vec3 textAt);
 
   // Claims made since the game started, by kind (the video task counts when its video pays).
   int64_t dailyClaims = 0, achievementClaims = 0, guideClaims = 0;

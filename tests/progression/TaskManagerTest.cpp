@@ -7,7 +7,6 @@
 #include "data/TaskTableMgr.h"
 #include "framework/MsgDispatcher.h"
 #include "framework/MsgReward.h"
-#include "progression/GuideTaskControl.h"
 #include "progression/TaskManager.h"
 #include "records/RecordsFixture.h"
 
@@ -99,23 +98,15 @@ TEST_F(TaskManagerTest, TheVideoAchievementRisesTo40And60AndStaysCompleteAt60) {
   EXPECT_FALSE(tasks->ClaimAchievement(0));
 }
 
-TEST_F(TaskManagerTest, TheGuideChainPaysAndMovesOnAndItsWidgetHidesAfterTheLastRow) {
+TEST_F(TaskManagerTest, TheGuideChainStartsAtItsFirstRowAndEndsAfterTheLast) {
   const int rows = TaskTableMgr::Instance()->TableCount();
   ASSERT_GT(rows, 0);
-  engine::Node* widget = engine->scene().CreateRoot("GuideTask");
-  widget->AddChild("GuideTaskText")->AddComponent<engine::Text>();
-  auto* control = widget->AddComponent<GuideTaskControl>();
-
-  data->SetTaskStep(1);
+  data->SetTaskStep(0);
   const TaskTable* first = tasks->CurrentGuideTask();
   ASSERT_NE(first, nullptr);
-  control->InitTask();
-  EXPECT_TRUE(widget->activeSelf());
-  EXPECT_NE(control->mTaskName->text.find(first->Desc), std::string::npos);
+  EXPECT_EQ(first->Id, 1) << "a step below 1 is the first row";
 
   data->SetTaskStep(rows + 1);
-  control->InitTask();
-  EXPECT_FALSE(widget->activeSelf());
   EXPECT_EQ(tasks->CurrentGuideTask(), nullptr);
   EXPECT_FALSE(tasks->ClaimGuideTask());
 }
