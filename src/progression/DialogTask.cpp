@@ -5,9 +5,11 @@
 #include "ads/AdManager.h"
 #include "data/records/DataManager.h"
 #include "engine/Button.h"
+#include "engine/Image.h"
 #include "framework/ComponentEx.h"
 #include "framework/ResourceMgr.h"
 #include "framework/SoundManager.h"
+#include "progression/TaskItem.h"
 #include "progression/TaskManager.h"
 #include "screens/ScreenSpace.h"
 
@@ -27,7 +29,21 @@ void DialogTask::OnInitSkinFront() { SetMainSkinPath(DialogSkinPath(DialogName::
 void DialogTask::OnInit(const MsgArgs& args) {
   DialogBase::OnInit(args);
   engine::Node* root = node();
-  rowsRoot = ComponentEx::SeachTrs(root, "Rows");
+  list = engine::Handle<engine::RecyclingListView>(ComponentEx::SeachTrs<engine::RecyclingListView>(root, "Rows"));
+  if (engine::RecyclingListView* rows = list.Get()) {
+    const engine::Handle<DialogTask> self(this);
+    rows->Setup(
+        [self]() -> engine::Node* {
+          DialogTask* dialog = self.Get();
+          return dialog ? dialog->MakeRow() : nullptr;
+        },
+        [self](engine::Node& row, int index) {
+          DialogTask* dialog = self.Get();
+          auto* item = row.GetComponent<TaskItem>();
+          if (dialog && item && index >= 0 && static_cast<size_t>(index) < dialog->shown.size())
+            item->InitData(dialog->shown[static_cast<size_t>(index)]);
+        });
+  }
   dailyTab = ComponentEx::SeachTrs(root, "EveryDayTask");
   achievementTab = ComponentEx::SeachTrs(root, "AchievementTask");
   if (engine::Node* tab = dailyTab.Get()) dailyDot = tab->Find("EveryDayTaskBG/redDot");
@@ -74,77 +90,45 @@ std::vector<TaskData> DialogTask::Rows(bool daily) {
 
 void DialogTask::Reload() {
   shown = Rows(isSelectEveryDayTask);
-  engine::Node* root = rowsRoot.Get();
-  if (!root) return;
-  // One row view per task: the template's first row is copied as needed.
-  while (rows.size() < shown.size() && root->ChildCount() > 0) {
-    engine::Node* row = rows.empty() ? root->Child(0) : root->AdoptChild(root->Child(0)->Clone());
-    const size_t index = rows.size();
-    rows.emplace_back(row);
-    if (engine::Node* button = row->Find("BG/Btn_GetUpRed")) {
-      auto* b = button->GetComponent<engine::Button>();
-      if (!b) b = button->AddComponent<engine::Button>();
-      const engine::Handle<DialogTask> self(this);
-      b->onClick.AddListener([self, index] {
-        if (DialogTask* dialog = self.Get()) dialog->GetReward(index);
-      });
-    }
-  }
-  for (size_t i = 0; i < rows.size(); ++i) {
-    if (engine::Node* row = rows[i].Get()) row->SetActive(i < shown.size());
-    if (i < shown.size()) FillRow(i);
-  }
+  if (engine::RecyclingListView* rows = list.Get()) rows->SetItemCount(static_cast<int>(shown.size()));
 }
 
-void DialogTask::FillRow(size_t index) {
-  engine::Node* row = rows[index].Get();
-  if (!row) return;
-  const TaskData& t = shown[index];
-  row->rect().anchoredPosition = {0, (2.5f - static_cast<float>(index)) * kRowHeight};
-  auto text = [row](const char* path) -> engine::Text* {
-    engine::Node* n = row->Find(path);
-    return n ? n->GetComponent<engine::Text>() : nullptr;
-  };
-  if (auto* name = text("BG/TaskTxt")) name->text = t.taskName;
-  if (auto* reward = text("BG/Money/MoneyText")) reward->text = "+" + std::to_string(t.taskReward);
-  if (auto* progress = text("BG/Slider/SliderText"))
-    progress->text = std::to_string(std::min(t.currentValue, t.maxValue)) + "/" + std::to_string(t.maxValue);
-  if (engine::Node* s = row->Find("BG/Slider"))
-    if (auto* slider = s->GetComponent<engine::Slider>()) {
-      slider->maxValue = 1;
-      slider->SetValue(t.maxValue > 0 ? std::min(1.0f, static_cast<float>(t.currentValue) / static_cast<float>(t.maxValue)) : 0);
-    }
-  const char* sprite = t.status == TaskStatus::done ? "UI/Texture/Street/darwing"
-                       : t.status == TaskStatus::complete ? "UI/Texture/Street/gary"
-                                                           : "UI/Texture/Street/adding";
-  if (engine::Node* b = row->Find("BG/Btn_GetUpRed"))
-    if (auto* image = b->GetComponent<engine::Image>()) image->SetSprite(ResourceMgr::GetInstance()->Load<engine::Sprite>(sprite));
-  if (auto* label = text("BG/Btn_GetUpRed/Btn_Text"))
-    label->text = t.status == TaskStatus::complete ? "已领取" : t.status == TaskStatus::done ? "领取" : "未完成";
+engine::Node* DialogTask::MakeRow() {
+  engine::Node* row = ResourceMgr::GetInstance()->CreateObject(kRowPath, false);
+  if (!row) return nullptr;
+  auto* item = row->AddComponent<TaskItem>();
+  item->FindViews();
+  // The row's button claims whichever task the row shows now.
+  const engine::Handle<DialogTask> self(this);
+  const engine::Handle<TaskItem> itemHandle(item);
+  if (engine::Button* button = item->mBtnGetReward.Get())
+    button->onClick.AddListener([self, itemHandle] {
+      DialogTask* dialog = self.Get();
+      TaskItem* shownItem = itemHandle.Get();
+      if (dialog && shownItem && shownItem->GetReward()) dialog->Reload();
+    });
+  return row;
 }
 
 void DialogTask::GetReward(size_t index) {
-  if (index >= shown.size()) return;
-  const TaskData t = shown[index];
-  if (t.status != TaskStatus::done) return;
-  engine::Node* row = rows[index].Get();
-  const base::Vec3 at = row ? ScreenSpace::UiToWorld(row) : base::Vec3();
-  auto* tasks = TaskManager::Instance();
-  if (t.taskType == TaskType::everyDayTask) tasks->ClaimDaily(t.taskID, at);
-  else tasks->ClaimAchievement(t.taskID, at);
-  Reload();
+  engine::RecyclingListView* rows = list.Get();
+  engine::Node* row = rows ? rows->RowAt(static_cast<int>(index)) : nullptr;
+  TaskItem* item = row ? row->GetComponent<TaskItem>() : nullptr;
+  if (item && item->GetReward()) Reload();
 }
 
 void DialogTask::SelectEveryDayTask() {
   isSelectEveryDayTask = true;
   ToggleTask();
   Reload();
+  if (engine::RecyclingListView* rows = list.Get()) rows->ScrollToTop();
 }
 
 void DialogTask::SelectAchievementTask() {
   isSelectEveryDayTask = false;
   ToggleTask();
   Reload();
+  if (engine::RecyclingListView* rows = list.Get()) rows->ScrollToTop();
 }
 
 void DialogTask::ToggleTask() {

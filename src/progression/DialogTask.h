@@ -1,14 +1,13 @@
 #pragma once
 // The task dialog: two tabs, the six daily tasks and the five achievements, one row each with
-// its name, reward, progress and claim button. Claimed rows go to the end of their list; a
-// claimable row lights its tab's red dot, which only the claim's hide message puts out. Each
-// opening rolls the interstitial chance of the task screen.
+// its name, reward, progress and claim button (a TaskItem), in a recycling list ("Rows").
+// Claimed rows go to the end of their list; a claimable row lights its tab's red dot, which
+// only the claim's hide message puts out. Each opening rolls the interstitial chance of the
+// task screen.
 
 #include <vector>
 
-#include "engine/Image.h"
-#include "engine/Slider.h"
-#include "engine/Text.h"
+#include "engine/RecyclingListView.h"
 #include "framework/DialogBase.h"
 #include "framework/MsgRoles.h"
 #include "progression/TaskData.h"
@@ -16,12 +15,12 @@
 class DialogTask : public DialogBase, public IMsgReceiver {
   SNACK_VIEW(DialogTask)
  public:
-  static constexpr float kRowHeight = 150;
+  static constexpr const char* kRowPath = "UI/Dialog/Item/TaskItem";
 
   bool isSelectEveryDayTask = true;
-  engine::Handle<engine::Node> rowsRoot, dailyDot, achievementDot, dailyTab, achievementTab;
+  engine::Handle<engine::Node> dailyDot, achievementDot, dailyTab, achievementTab;
+  engine::Handle<engine::RecyclingListView> list;
   std::vector<TaskData> shown;
-  std::vector<engine::Handle<engine::Node>> rows;
 
   void OnInit(const MsgArgs& args) override;
   void OnClick(engine::Node* node) override;
@@ -30,6 +29,7 @@ class DialogTask : public DialogBase, public IMsgReceiver {
   void SelectEveryDayTask();
   void SelectAchievementTask();
   void Reload();
+  engine::RecyclingListView* List() const { return list.Get(); }
   // Daily rows when the daily tab is selected, else the achievements (claimed rows last).
   std::vector<TaskData> Rows(bool daily);
   void GetReward(size_t index);
@@ -42,5 +42,5 @@ class DialogTask : public DialogBase, public IMsgReceiver {
 
  private:
   void ToggleTask();
-  void FillRow(size_t index);
+  engine::Node* MakeRow();
 };

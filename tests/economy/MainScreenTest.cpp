@@ -8,7 +8,9 @@
 
 #include "EconomyFixture.h"
 #include "engine/Text.h"
+#include "progression/DialogTask.h"
 #include "progression/GuideTaskControl.h"
+#include "progression/TaskItem.h"
 #include "render/OffscreenTarget.h"
 #include "render/Renderer.h"
 #include "render/SdlLibrary.h"
@@ -49,6 +51,19 @@ class MainScreenTest : public EconomyTest {
       return renderer->viewport().CanvasToPixel(item.transform.Map(centre));
     }
     return std::nullopt;
+  }
+
+  // Taps the node where it is drawn: the renderer's hit test must find it, and its button clicks.
+  void TapWhereDrawn(engine::Node* node) {
+    ASSERT_NE(node, nullptr);
+    renderer->Layout(scene());
+    const auto at = DrawnCentre(node);
+    ASSERT_TRUE(at.has_value()) << node->name() << " is drawn";
+    engine::Node* hit = renderer->HitTest(scene(), *at).node;
+    ASSERT_EQ(hit, node) << node->name() << " is covered by " << (hit ? hit->name() : "nothing");
+    auto* button = hit->GetComponent<engine::Button>();
+    ASSERT_NE(button, nullptr) << node->name();
+    button->Click();
   }
 
   std::unique_ptr<render::SdlLibrary> library;
@@ -92,6 +107,43 @@ TEST_F(MainScreenTest, TheGuideWidgetAndThePanelButtonsAreHitWhereTheyAreDrawn) 
   Run(1);
   renderer->Layout(scene());
   EXPECT_TRUE(DrawnCentre(scene().FindNode("TaskButton")).has_value());
+}
+
+TEST_F(MainScreenTest, TheTaskDialogListsItsRowsInARecyclingListAndARowClaimsWhereItIsDrawn) {
+  DataManager::Instance()->SetTodayCollectCount(15);  // five solicit uses taken: daily task 3 is done
+  TapWhereDrawn(scene().FindNode("Btn_Task"));
+  Run(1);
+  auto* dialog = Dialog<DialogTask>(DialogName::DialogTask);
+  ASSERT_NE(dialog, nullptr);
+  engine::RecyclingListView* list = dialog->List();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->itemCount(), 6);
+  EXPECT_LE(list->poolSize(), 7) << "only the rows in view have views";
+  Draw("DialogTask");
+
+  // The done row is first among the rows not yet taken; its button claims it.
+  int solicit = -1;
+  for (int i = 0; i < list->itemCount(); ++i)
+    if (engine::Node* row = list->RowAt(i); row && row->GetComponent<TaskItem>()->taskID == 3) solicit = i;
+  ASSERT_GE(solicit, 0) << "the solicit task's row is in view";
+  TaskItem* item = list->RowAt(solicit)->GetComponent<TaskItem>();
+  EXPECT_EQ(item->status, TaskStatus::done);
+  EXPECT_EQ(item->mBtn_Text->text, "领取");
+  const int64_t gold = DataManager::Instance()->Gold();
+  TapWhereDrawn(item->mBtnGetReward->node());
+  Run(3);  // the gold flies to the counter
+  EXPECT_EQ(DataManager::Instance()->Gold(), gold + 3600);
+  engine::Node* last = list->RowAt(list->itemCount() - 1);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->GetComponent<TaskItem>()->taskID, 3) << "a taken row goes to the end";
+  EXPECT_EQ(last->GetComponent<TaskItem>()->mBtn_Text->text, "已领取");
+
+  TapWhereDrawn(scene().FindNode("Btn_AchievementTask"));
+  Run(0.5);
+  EXPECT_EQ(list->itemCount(), 5);
+  ASSERT_NE(list->RowAt(0), nullptr);
+  EXPECT_EQ(list->RowAt(0)->GetComponent<TaskItem>()->taskType, TaskType::achievementTask);
+  Draw("DialogTask_achievements");
 }
 
 }  // namespace

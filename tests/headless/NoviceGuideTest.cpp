@@ -162,7 +162,9 @@ TEST_F(NoviceGuideTest, TheTaskDialogListsSixDailyRowsAndItsButtonClaimsADoneRow
   EXPECT_EQ(dialog->shown[solicit].status, TaskStatus::done);
   EXPECT_TRUE(dialog->dailyDot->activeSelf());
   const int64_t before = DataManager::Instance()->Gold();
-  ClickHandlers(dialog->rows[solicit]->Find("BG/Btn_GetUpRed"));
+  ASSERT_NE(dialog->List(), nullptr);
+  ASSERT_NE(dialog->List()->RowAt(static_cast<int>(solicit)), nullptr) << "the row is in view";
+  ClickHandlers(dialog->List()->RowAt(static_cast<int>(solicit))->Find("BG/Btn_GetUpRed"));
   world.engine().RunFor(3);  // the gold flies to the counter
   EXPECT_TRUE(DataManager::Instance()->EveryDayTaskIsComplete()[3]);
   EXPECT_EQ(DataManager::Instance()->Gold(), before + 3600);
