@@ -14,6 +14,10 @@
 #include "render/OffscreenTarget.h"
 #include "render/Renderer.h"
 #include "render/SdlLibrary.h"
+#include "street/Customer.h"
+#include "street/Games.h"
+#include "street/CustomerHeart.h"
+#include "street/CustomerReward.h"
 
 namespace economytest {
 namespace {
@@ -144,6 +148,79 @@ TEST_F(MainScreenTest, TheTaskDialogListsItsRowsInARecyclingListAndARowClaimsWhe
   ASSERT_NE(list->RowAt(0), nullptr);
   EXPECT_EQ(list->RowAt(0)->GetComponent<TaskItem>()->taskType, TaskType::achievementTask);
   Draw("DialogTask_achievements");
+}
+
+TEST_F(MainScreenTest, TheQueueOrderBubblesPilesAndHeartsOfAFullStreetAreHitWhereTheyAreDrawn) {
+  // Every stall open with its staff and dishes, after a restart so that the street is built so.
+  auto* data = DataManager::Instance();
+  auto all = [](std::vector<int32_t> levels) {
+    for (auto& level : levels) level = std::max(level, 1);
+    return levels;
+  };
+  data->SetShopList(all(data->ShopList()));
+  data->SetStaffList(all(data->StaffList()));
+  data->SetDishesList(all(data->DishesList()));
+  Settle();
+  StartGame();
+  Run(120);  // every seat taken, the queue full
+  Draw("main_full_street");
+
+  // The queue in front of the street stands where no part of the panel covers it.
+  Games& games = *Games::Instance();
+  ASSERT_GT(games.GetWaitMax(), 0);
+  for (int i = 1; i <= games.GetWaitMax(); ++i) {
+    engine::Node* point = games.FindPoint("Wait" + std::to_string(i));
+    ASSERT_NE(point, nullptr) << i;
+    const render::Renderer::Hit hit = renderer->HitTest(scene(), renderer->street().WorldToPixel(point->position()));
+    EXPECT_FALSE(hit.inUi) << "queue place " << i << " is under " << (hit.node ? hit.node->name() : "a panel");
+  }
+
+  // A tap on each order bubble, where the renderer finds it, accepts the order.
+  auto streetHit = [&](engine::Node* n) { return renderer->HitTest(scene(), renderer->street().WorldToPixel(n->position())); };
+  int bubbles = 0;
+  for (auto& root : scene().roots())
+    for (auto* customer : root->GetComponentsInChildren<Customer>()) {
+      engine::Node* tip = customer->node()->Find("NormalTip/Tip");
+      if (!tip || !tip->ActiveInHierarchy()) continue;
+      const render::Renderer::Hit hit = streetHit(tip);
+      ASSERT_EQ(hit.node, tip) << "the order bubble of " << customer->node()->name() << " at "
+                               << renderer->street().WorldToPixel(tip->position()).x << ","
+                               << renderer->street().WorldToPixel(tip->position()).y << " is under "
+                               << (hit.node ? hit.node->name() : "nothing");
+      EXPECT_FALSE(hit.inUi);
+      hit.node->GetComponent<engine::Button>()->Click();
+      ++bubbles;
+    }
+  EXPECT_GE(bubbles, 5) << "customers wait at most seats";
+
+  // The accepted orders are cooked, eaten and paid: a pile at each seat, sometimes a heart.
+  Run(40);
+  renderer->Layout(scene());
+  int piles = 0, hearts = 0;
+  const int64_t gold = data->Gold();
+  // Collected first: a collected pile's flying coins are new scene roots.
+  std::vector<CustomerReward*> pileList;
+  std::vector<CustomerHeart*> heartList;
+  for (auto& root : scene().roots()) {
+    for (auto* pile : root->GetComponentsInChildren<CustomerReward>()) pileList.push_back(pile);
+    for (auto* heart : root->GetComponentsInChildren<CustomerHeart>()) heartList.push_back(heart);
+  }
+  for (auto* heart : heartList) {
+    if (heart->isClick) continue;
+    const render::Renderer::Hit hit = streetHit(heart->node());
+    ASSERT_EQ(hit.node, heart->node()) << heart->node()->name() << " is under " << (hit.node ? hit.node->name() : "nothing");
+    ++hearts;
+  }
+  for (auto* pile : pileList) {
+    const render::Renderer::Hit hit = streetHit(pile->node());
+    ASSERT_EQ(hit.node, pile->node()) << pile->node()->name() << " is under " << (hit.node ? hit.node->name() : "nothing");
+    pile->OnPointerClick(engine::PointerEventData{});
+    ++piles;
+  }
+  EXPECT_GE(piles, 3);
+  Run(3);  // the coins fly to the counter
+  EXPECT_GT(data->Gold(), gold) << "the collected piles paid";
+  std::printf("bubbles %d piles %d hearts %d\n", bubbles, piles, hearts);
 }
 
 }  // namespace

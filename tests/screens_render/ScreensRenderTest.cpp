@@ -23,6 +23,14 @@ TEST_F(ScreensRenderTest, LoadingPanelShowsItsProgressAndThenThePrompt) {
   Play(1.0);
   engine::Node* percent = engine->scene().FindNode("SliderExplain");
   EXPECT_GT(TextDrawnInItsBox(percent), 50) << "the percent text is drawn";
+  // The title stands between the logo and the awning of the background picture, whose band
+  // starts 540 pixels down the 1280: nothing of it is hidden under the band.
+  engine::Node* title = engine->scene().FindNode("Title");
+  Draw();
+  const auto titleBox = BoxOf(title);
+  ASSERT_TRUE(titleBox.has_value());
+  EXPECT_LE(titleBox->y1, 540) << "the title reaches under the awning";
+  EXPECT_GT(TextDrawnInItsBox(title), 500);
   Draw("loading");
 
   ASSERT_TRUE(Until([&] {
