@@ -26,7 +26,7 @@ void DialogSignIn::OnInit(const MsgArgs& args) {
   DialogBase::OnInit(args);
   engine::Node* root = node();
   item = ComponentEx::SeachTrs(root, "Item");
-  Content = ComponentEx::SeachTrs(root, "Content");
+  list = engine::Handle<engine::RecyclingListView>(ComponentEx::SeachTrs<engine::RecyclingListView>(root, "List"));
   Withdrawsuccess = ComponentEx::SeachTrs(root, "Withdrawsuccess");
   SuccessText = ComponentEx::SeachTrs<engine::Text>(root, "SuccessText");
   if (engine::Node* template_ = item.Get()) template_->SetActive(false);
@@ -37,6 +37,18 @@ void DialogSignIn::OnInit(const MsgArgs& args) {
   if (auto* t = ComponentEx::SeachTrs<engine::Text>(root, "UseAutoMatic"))
     t->text = fmt::format("使用 <color=#FFEA15><size=43>自动服务</size></color> {0}/{1}次即算打卡成功",
                           sign->GetTodayAutoMatic(), SignInContral::kUsesPerCheckIn);
+  if (engine::RecyclingListView* view = list.Get()) {
+    const engine::Handle<DialogSignIn> self(this);
+    view->Setup(
+        [self]() -> engine::Node* {
+          DialogSignIn* dialog = self.Get();
+          return dialog ? dialog->MakeRow() : nullptr;
+        },
+        [self](engine::Node& row, int index) {
+          if (DialogSignIn* dialog = self.Get()) dialog->BindRow(row, index);
+        });
+    Content = engine::Handle<engine::Node>(view->content());
+  }
   CreatTaskList();
 }
 
@@ -44,50 +56,57 @@ void DialogSignIn::CreatTaskList() {
   auto* sign = SignInContral::Instance();
   task = sign->signIns.empty() ? SignInContral::Tiers() : sign->signIns;
   days = sign->GetNowSignDay();
-  if (engine::Node* content = Content.Get()) {
-    std::vector<engine::Node*> old;
-    for (size_t i = 0; i < content->ChildCount(); ++i)
-      if (content->Child(i) != item.Get()) old.push_back(content->Child(i));
-    for (engine::Node* n : old) engine::Engine::Current().scene().DestroyImmediate(n);
+  rows.clear();
+  for (size_t i = 0; i < task.size(); ++i)
+    if (task[i].CompleteDays == days) rows.push_back({i, 1});
+  for (size_t i = 0; i < task.size(); ++i)
+    if (task[i].CompleteDays > days) rows.push_back({i, 0});
+  for (size_t i = 0; i < task.size(); ++i)
+    if (task[i].CompleteDays < days) rows.push_back({i, 2});
+  if (engine::RecyclingListView* view = list.Get()) {
+    view->SetItemCount(static_cast<int>(rows.size()));
+    view->ScrollToTop();  // the current tier first
   }
-  for (size_t i = 0; i < task.size(); ++i)
-    if (task[i].CompleteDays == days) AddRow(i, 1);
-  for (size_t i = 0; i < task.size(); ++i)
-    if (task[i].CompleteDays > days) AddRow(i, 0);
-  for (size_t i = 0; i < task.size(); ++i)
-    if (task[i].CompleteDays < days) AddRow(i, 2);
 }
 
-void DialogSignIn::AddRow(size_t position, int sprite) {
-  engine::Node* content = Content.Get();
+engine::Node* DialogSignIn::MakeRow() {
   engine::Node* source = item.Get();
-  if (!content || !source) return;
-  engine::Node* row = content->AdoptChild(source->Clone());
-  row->SetName(std::to_string(position));
+  if (!source || !source->parent()) return nullptr;
+  engine::Node* row = source->parent()->AdoptChild(source->Clone());  // the list takes it from here
   row->SetLocalScale({1, 1, 1});
   row->SetActive(true);
-  // Rows stack downwards from the template's place, in the order they are added.
-  const size_t index = content->ChildCount() - 2;
-  row->rect().anchoredPosition = source->rect().anchoredPosition - base::Vec2(0, static_cast<float>(index) * (source->rect().sizeDelta.y + 12));
-  const SignInModel& tier = task[position];
-  if (auto* state = ComponentEx::SeachTrs<engine::Image>(row, "state"))
-    state->SetSprite(ResourceMgr::GetInstance()->Load<engine::Sprite>("Sprites/Sigin/" + std::to_string(sprite)));
-  if (auto* t = ComponentEx::SeachTrs<engine::Text>(row, "itemdays")) t->text = fmt::format("打卡满{0}天可领", tier.CompleteDays);
-  if (auto* slider = ComponentEx::SeachTrs<engine::Slider>(row, "Slider")) {
-    slider->maxValue = static_cast<float>(tier.CompleteDays);
-    slider->SetValue(static_cast<float>(nowdays));
-  }
-  if (auto* t = ComponentEx::SeachTrs<engine::Text>(row, "SilderText"))
-    t->text = fmt::format("{0}/{1}", std::min(tier.CompleteDays, nowdays), tier.CompleteDays);
-  if (auto* t = ComponentEx::SeachTrs<engine::Text>(row, "withdrawtext")) t->text = fmt::format("{0}元", tier.Withdraw.ToString());
   if (engine::Node* red = ComponentEx::SeachTrs(row, "Btn_Red")) {
     auto* button = red->GetComponent<engine::Button>();
     if (!button) button = red->AddComponent<engine::Button>();
+    // The row is named with the position of the tier it shows now.
     const engine::Handle<DialogSignIn> self(this);
-    button->onClick.AddListener([self, position] {
-      if (DialogSignIn* dialog = self.Get()) dialog->ClickWithdrar(position);
+    const engine::Handle<engine::Node> rowHandle(row);
+    button->onClick.AddListener([self, rowHandle] {
+      DialogSignIn* dialog = self.Get();
+      engine::Node* shown = rowHandle.Get();
+      if (!dialog || !shown) return;
+      for (const Row& r : dialog->rows)
+        if (std::to_string(r.position) == shown->name()) dialog->ClickWithdrar(r.position);
     });
   }
+  return row;
+}
+
+void DialogSignIn::BindRow(engine::Node& row, int index) {
+  if (index < 0 || static_cast<size_t>(index) >= rows.size()) return;
+  const Row& shown = rows[static_cast<size_t>(index)];
+  const SignInModel& tier = task[shown.position];
+  row.SetName(std::to_string(shown.position));
+  if (auto* state = ComponentEx::SeachTrs<engine::Image>(&row, "state"))
+    state->SetSprite(ResourceMgr::GetInstance()->Load<engine::Sprite>("Sprites/Sigin/" + std::to_string(shown.sprite)));
+  if (auto* t = ComponentEx::SeachTrs<engine::Text>(&row, "itemdays")) t->text = fmt::format("打卡满{0}天可领", tier.CompleteDays);
+  if (auto* slider = ComponentEx::SeachTrs<engine::Slider>(&row, "Slider")) {
+    slider->maxValue = static_cast<float>(tier.CompleteDays);
+    slider->SetValue(static_cast<float>(nowdays));
+  }
+  if (auto* t = ComponentEx::SeachTrs<engine::Text>(&row, "SilderText"))
+    t->text = fmt::format("{0}/{1}", std::min(tier.CompleteDays, nowdays), tier.CompleteDays);
+  if (auto* t = ComponentEx::SeachTrs<engine::Text>(&row, "withdrawtext")) t->text = fmt::format("{0}元", tier.Withdraw.ToString());
 }
 
 void DialogSignIn::ClickWithdrar(size_t position) {

@@ -1,13 +1,18 @@
-// The main screen as a returning player sees it after a minute of play, drawn off-screen by
-// the window's renderer: the guide-task widget's texts inside their boxes, and every tappable
-// thing (the panel's buttons, the widget's button and icon, stalls, desk, money piles,
-// hearts, order bubbles) hit by the renderer's own hit test where it is drawn, so that a tap
-// in the window reaches its handler. The frames are kept as screenshots.
+// The main screen as a returning player sees it, drawn off-screen by the window's renderer:
+// every tappable thing (the panel's buttons, the guide widget's button and icon, the order
+// bubbles, money piles and hearts of a full street) is hit by the renderer's own hit test
+// where it is drawn, so that a tap in the window reaches its handler; the queue stands clear
+// of the panel; the task and sign-in lists are recycling lists tapped where they are drawn;
+// a stall's speech stays inside its bubble. The frames are kept as screenshots.
 
 #include <filesystem>
 
 #include "EconomyFixture.h"
 #include "engine/Text.h"
+#include "data/MessageTableMgr.h"
+#include "engine/Image.h"
+#include "engine/SpriteRenderer.h"
+#include "progression/DialogSignIn.h"
 #include "progression/DialogTask.h"
 #include "progression/GuideTaskControl.h"
 #include "progression/TaskItem.h"
@@ -16,6 +21,8 @@
 #include "render/SdlLibrary.h"
 #include "street/Customer.h"
 #include "street/Games.h"
+#include "street/Shop.h"
+#include "street/ShopControl.h"
 #include "street/CustomerHeart.h"
 #include "street/CustomerReward.h"
 
@@ -221,6 +228,84 @@ TEST_F(MainScreenTest, TheQueueOrderBubblesPilesAndHeartsOfAFullStreetAreHitWher
   Run(3);  // the coins fly to the counter
   EXPECT_GT(data->Gold(), gold) << "the collected piles paid";
   std::printf("bubbles %d piles %d hearts %d\n", bubbles, piles, hearts);
+}
+
+TEST_F(MainScreenTest, TheSignInTiersAreARecyclingListWithTheCurrentTierFirst) {
+  TapWhereDrawn(scene().FindNode("Btn_SIgn"));
+  Run(1);
+  auto* dialog = Dialog<DialogSignIn>(DialogName::DialogSignIn);
+  ASSERT_NE(dialog, nullptr);
+  engine::RecyclingListView* list = dialog->list.Get();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->itemCount(), 6);
+  EXPECT_EQ(dialog->Content.Get(), list->content()) << "the rows live under the list's Content";
+  Draw("DialogSignIn");
+  // A new player: the five-day tier first and current, progress 0/5; the rest still ahead.
+  engine::Node* first = list->RowAt(0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->name(), "0");
+  EXPECT_EQ(ComponentEx::SeachTrs<engine::Text>(first, "SilderText")->text, "0/5");
+  EXPECT_EQ(ComponentEx::SeachTrs<engine::Image>(first, "state")->spritePath, "Sprites/Sigin/1");
+  engine::Node* second = list->RowAt(1);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(ComponentEx::SeachTrs<engine::Image>(second, "state")->spritePath, "Sprites/Sigin/0");
+  // A tier out of turn is refused with its tip, tapped where it is drawn.
+  TapWhereDrawn(ComponentEx::SeachTrs(second, "Btn_Red"));
+  Run(0.2);
+  EXPECT_EQ(TipsShown("请按顺序领取"), 1);
+  TapWhereDrawn(ComponentEx::SeachTrs(first, "Btn_Red"));
+  Run(0.2);
+  EXPECT_EQ(TipsShown("任务未完成"), 1) << "the current tier with a streak short of it";
+}
+
+TEST_F(MainScreenTest, ADirtyStallsSpeechStaysInsideItsBubble) {
+  Shop* shop = ShopControl::Instance()->GetShop(1);
+  ASSERT_NE(shop, nullptr);
+  // The longest line of the speech table (a dirty stall's complaints among them), in the
+  // stall's bubble.
+  std::string longest;
+  for (const MessageTable& row : MessageTableMgr::Instance()->GetList())
+    if (row.Message.size() > longest.size()) longest = row.Message;
+  engine::Node* toast = shop->Toast.Get();
+  ASSERT_NE(toast, nullptr);
+  ASSERT_NE(shop->Message.Get(), nullptr);
+  shop->Message->text = longest;
+  toast->SetActive(true);
+  Run(0.1);
+  ASSERT_TRUE(toast->ActiveInHierarchy());
+  Draw("dirty_stall");
+
+  // The bubble's body: its picture's box less the border and the pointer below (the
+  // picture is 240 x 88, the body 4 .. 236 across and 4 .. 68 down).
+  const auto* sprite = toast->GetComponent<engine::SpriteRenderer>();
+  ASSERT_TRUE(sprite && sprite->sprite);
+  const base::Vec2 size = render::StreetView::SpriteWorldSize(*sprite);
+  const base::Vec3 at = toast->position();
+  const base::Vec2 topLeft = renderer->street().WorldToPixel({at.x - size.x / 2, at.y + size.y / 2, 0});
+  const base::Vec2 bottomRight = renderer->street().WorldToPixel({at.x + size.x / 2, at.y - size.y / 2, 0});
+  const float s = (bottomRight.x - topLeft.x) / sprite->sprite->width;
+  const float x0 = topLeft.x + 4 * s, x1 = bottomRight.x - 4 * s, y0 = topLeft.y + 4 * s, y1 = topLeft.y + 68 * s;
+
+  auto frame = [&] {
+    renderer->Draw(scene());
+    std::vector<render::Rgba> pixels(720 * 1280);
+    for (int y = 0; y < 1280; ++y)
+      for (int x = 0; x < 720; ++x) pixels[static_cast<size_t>(y) * 720 + x] = target->Pixel(x, y);
+    return pixels;
+  };
+  const auto with = frame();
+  shop->Message->SetEnabled(false);
+  const auto without = frame();
+  shop->Message->SetEnabled(true);
+  int inside = 0, outside = 0;
+  for (int y = 0; y < 1280; ++y)
+    for (int x = 0; x < 720; ++x) {
+      const size_t i = static_cast<size_t>(y) * 720 + x;
+      if (with[i] == without[i]) continue;
+      (x >= x0 && x < x1 && y >= y0 && y < y1 ? inside : outside) += 1;
+    }
+  EXPECT_GT(inside, 200) << "the speech is drawn";
+  EXPECT_EQ(outside, 0) << "the speech spills out of its bubble";
 }
 
 }  // namespace
