@@ -11,7 +11,6 @@
 #include "framework/SoundManager.h"
 #include "progression/TaskItem.h"
 #include "progression/TaskManager.h"
-#include "screens/ScreenSpace.h"
 
 namespace {
 constexpr const char* kSelected = "UI/Texture/Main/Task/SelectBG";

@@ -20,6 +20,7 @@
 #include "render/Renderer.h"
 #include "render/SdlLibrary.h"
 #include "street/Customer.h"
+#include "street/CustomerSpecial.h"
 #include "street/Games.h"
 #include "street/Shop.h"
 #include "street/ShopControl.h"
@@ -200,10 +201,28 @@ TEST_F(MainScreenTest, TheQueueOrderBubblesPilesAndHeartsOfAFullStreetAreHitWher
     }
   EXPECT_GE(bubbles, 5) << "customers wait at most seats";
 
+  // A special customer standing at its spot, and its offer bubble, take the tap where they
+  // are drawn.
+  int specials = 0;
+  for (auto& root : scene().roots())
+    for (auto* special : root->GetComponentsInChildren<CustomerSpecial>()) {
+      if (!special->IsShowTips) continue;
+      for (engine::Node* n : {special->node(), special->Tips.Get()}) {
+        if (!n || !n->ActiveInHierarchy()) continue;
+        const render::Renderer::Hit hit = streetHit(n);
+        EXPECT_FALSE(hit.inUi) << n->name() << " of a special customer is under the panel";
+        bool reached = false;
+        for (engine::Node* up = hit.node; up; up = up->parent()) reached |= up == special->node();
+        EXPECT_TRUE(reached) << n->name() << " of a special customer is under " << (hit.node ? hit.node->name() : "nothing");
+      }
+      ++specials;
+    }
+  EXPECT_GE(specials, 1) << "a special customer came in the two minutes";
+
   // The accepted orders are cooked, eaten and paid: a pile at each seat, sometimes a heart.
   Run(40);
   renderer->Layout(scene());
-  int piles = 0, hearts = 0;
+  int piles = 0;
   const int64_t gold = data->Gold();
   // Collected first: a collected pile's flying coins are new scene roots.
   std::vector<CustomerReward*> pileList;
@@ -216,7 +235,6 @@ TEST_F(MainScreenTest, TheQueueOrderBubblesPilesAndHeartsOfAFullStreetAreHitWher
     if (heart->isClick) continue;
     const render::Renderer::Hit hit = streetHit(heart->node());
     ASSERT_EQ(hit.node, heart->node()) << heart->node()->name() << " is under " << (hit.node ? hit.node->name() : "nothing");
-    ++hearts;
   }
   for (auto* pile : pileList) {
     const render::Renderer::Hit hit = streetHit(pile->node());
@@ -227,7 +245,6 @@ TEST_F(MainScreenTest, TheQueueOrderBubblesPilesAndHeartsOfAFullStreetAreHitWher
   EXPECT_GE(piles, 3);
   Run(3);  // the coins fly to the counter
   EXPECT_GT(data->Gold(), gold) << "the collected piles paid";
-  std::printf("bubbles %d piles %d hearts %d\n", bubbles, piles, hearts);
 }
 
 TEST_F(MainScreenTest, TheSignInTiersAreARecyclingListWithTheCurrentTierFirst) {
