@@ -16,16 +16,25 @@ std::mutex gMutex;
 ServerLog::Sink gSink;  // guarded by gMutex
 std::atomic<bool> gHasSink{false};
 
-// UTC with milliseconds, as "2026-12-24T20:50:01.123Z".
+// UTC with milliseconds, as "2026-12-24T20:50:01.123Z". A thread keeps the text of the last
+// second it wrote: a busy server logs many lines a second, and only the milliseconds change.
 void AppendTime(std::string& out) {
   timeval now{};
   gettimeofday(&now, nullptr);
-  tm utc{};
-  gmtime_r(&now.tv_sec, &utc);
-  char text[32];
-  const std::size_t n = strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
-  out.append(text, n);
-  fmt::format_to(std::back_inserter(out), ".{:03d}Z", static_cast<int>(now.tv_usec / 1000));
+  thread_local time_t lastSecond = -1;
+  thread_local char secondText[32];
+  thread_local std::size_t secondLength = 0;
+  if (now.tv_sec != lastSecond) {
+    tm utc{};
+    gmtime_r(&now.tv_sec, &utc);
+    secondLength = strftime(secondText, sizeof secondText, "%Y-%m-%dT%H:%M:%S", &utc);
+    lastSecond = now.tv_sec;
+  }
+  out.append(secondText, secondLength);
+  const int millis = static_cast<int>(now.tv_usec / 1000);
+  const char tail[] = {'.', static_cast<char>('0' + millis / 100), static_cast<char>('0' + millis / 10 % 10),
+                       static_cast<char>('0' + millis % 10), 'Z'};
+  out.append(tail, sizeof tail);
 }
 
 }  // namespace

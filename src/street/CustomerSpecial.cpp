@@ -1,5 +1,7 @@
 #include "street/CustomerSpecial.h"
 
+#include <fmt/format.h>
+
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
@@ -91,7 +93,7 @@ void CustomerSpecial::ShowTip() {
       icon = kRedIcon;
       break;
     case CustomerRewardType::Customer:
-      number = "+" + std::to_string(revenue);
+      number = fmt::format("+{}", std::to_string(revenue));
       icon = kCustomerIcon;
       break;
     case CustomerRewardType::Gold:
