@@ -8,6 +8,7 @@
 // Clone() from the copy constructor, and RemapReferences() lets a clone point node
 // references inside the cloned subtree at the cloned nodes.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -43,6 +44,13 @@ class Component : public Object {
   // Components that do nothing per frame say so, and the scene leaves them out of the frame
   // walk once they have started. The answer must not change over the component's life.
   virtual bool WantsUpdate() const { return true; }
+  // A component that knows its frames change nothing until scene frame `frame` (see
+  // Scene::frames) sleeps: the frame walk passes it by until then, or until WakeUp. It keeps
+  // its place in the walk's order, so a component woken by one updated before it in a frame
+  // still updates in that frame.
+  void SleepUntil(uint64_t frame) { sleepUntil_ = frame; }
+  void WakeUp() { sleepUntil_ = 0; }
+  bool asleep() const { return sleepUntil_ != 0; }
 
   virtual std::unique_ptr<Component> Clone() const = 0;
   virtual void RemapReferences(const NodeMap& /*map*/) {}
@@ -60,7 +68,8 @@ class Component : public Object {
   bool registered_ = false;
   bool awoken_ = false;
   bool inFrameList_ = false;
-  bool parked_ = false;  // waits, not started, for its node to become active
+  bool parked_ = false;      // waits, not started, for its node to become active
+  uint64_t sleepUntil_ = 0;  // 0: awake
 };
 
 template <typename Derived>

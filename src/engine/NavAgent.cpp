@@ -99,14 +99,18 @@ void NavAgent::CatchUp() const {
   }
   if (!running_) return;
   const uint64_t due = now - runBase_;
-  if (endKnown_ && due >= end_.end) {
-    runFrames_ = end_.end;
+  if (endKnown_ && due >= end_.arrival) {
+    // From the frame it stands within reach nothing moves; the walk ends then or one frame
+    // later (the frame that finds it there).
     world_ = end_.world;
     local_ = end_.local;
     headingCurrent_ = end_.headingCurrent;
     heading_ = end_.heading;
-    running_ = false;
-    hasPath_ = false;
+    runFrames_ = due >= end_.end ? end_.end : end_.arrival;
+    if (runFrames_ == end_.end) {
+      running_ = false;
+      hasPath_ = false;
+    }
     return;
   }
   while (runFrames_ < due) {
@@ -148,7 +152,7 @@ void NavAgent::SyncPosition() {
 }
 
 void NavAgent::PositionWritten() {
-  ++changes_;
+  Changed();
   // Placed by someone else: the walk goes on from there, and turns towards the destination
   // from the new place as Update does.
   const base::Vec3 local = StoredLocalPosition(*node());
@@ -159,7 +163,7 @@ void NavAgent::PositionWritten() {
 }
 
 void NavAgent::SetDestination(base::Vec3 worldPosition) {
-  ++changes_;
+  Changed();
   CatchUp();
   destination_ = worldPosition;
   hasDestination_ = true;
@@ -172,7 +176,7 @@ void NavAgent::SetDestination(base::Vec3 worldPosition) {
 }
 
 void NavAgent::RequestPath() {
-  ++changes_;
+  Changed();
   CatchUp();
   pathPending_ = hasDestination_;
   if (events_ && pathPending_) {
@@ -202,7 +206,7 @@ float NavAgent::headingDegrees() const {
 }
 
 void NavAgent::Warp(base::Vec3 worldPosition) {
-  ++changes_;
+  Changed();
   CatchUp();
   if (node()) node()->SetPosition(worldPosition);
   destination_ = worldPosition;
@@ -212,14 +216,14 @@ void NavAgent::Warp(base::Vec3 worldPosition) {
 }
 
 void NavAgent::SetSpeed(float unitsPerSecond) {
-  ++changes_;
+  Changed();
   CatchUp();
   speed = unitsPerSecond;
   if (events_ && running_) BeginRun(syncedFrame_);
 }
 
 void NavAgent::SetStopped(bool stopped) {
-  ++changes_;
+  Changed();
   CatchUp();
   isStopped = stopped;
   if (events_) BeginRun(syncedFrame_);
@@ -260,11 +264,38 @@ int64_t NavAgent::FramesToArrival() const {
   bool headingCurrent = headingCurrent_;
   float heading = heading_;
   int64_t arrival = -1;
-  while (frames < kMaxFramesAhead) {
-    ++frames;
-    const bool goesOn = TakeFrame(world, local, headingCurrent, heading);
-    if (arrival < 0 && within(world)) arrival = frames;
-    if (!goesOn) break;
+  if (plainParents_ && !pathPending_) {
+    // The same frames as TakeFrame, with the distance of each place worked out once: it
+    // tells both whether the walker stands within reach and how far the next step goes.
+    const float step = speed * static_cast<float>(Engine::kFixedStep);
+    while (frames < kMaxFramesAhead) {
+      base::Vec3 to = destination_ - world;
+      to.z = 0;
+      const float distance = to.Length();
+      if (distance <= stoppingDistance) {  // the next frame ends the walk where it stands
+        arrival = frames++;
+        break;
+      }
+      if (!headingCurrent) {
+        heading = HeadingFor(to);
+        headingCurrent = true;
+      }
+      ++frames;
+      if (step >= distance) {
+        world = {destination_.x, destination_.y, world.z};
+        arrival = frames;
+        break;
+      }
+      world = world + to * (step / distance);
+    }
+    local = world;
+  } else {
+    while (frames < kMaxFramesAhead) {
+      ++frames;
+      const bool goesOn = TakeFrame(world, local, headingCurrent, heading);
+      if (arrival < 0 && within(world)) arrival = frames;
+      if (!goesOn) break;
+    }
   }
   if (!pathPending_ && arrival >= 0 && frames < kMaxFramesAhead) {
     // Running: the run ends on this frame; remember it for CatchUp.

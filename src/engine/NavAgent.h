@@ -60,6 +60,8 @@ class NavAgent : public ComponentOf<NavAgent>, private PositionSource {
   // Counts every change from outside the walk (destination, path, speed, stop, placement):
   // what was worked out from the walk holds while it stays the same.
   uint64_t changes() const { return changes_; }
+  // Woken (Component::WakeUp) at every change: a component that sleeps on this agent's walk.
+  void WakeOnChange(Component* sleeper) { sleeper_ = sleeper; }
   // Moved by events: the heading stays as it is for the rest of this walk unless something
   // changes (nothing pending, and the walk has turned towards its destination or stands).
   bool headingSettled() const;
@@ -94,6 +96,11 @@ class NavAgent : public ComponentOf<NavAgent>, private PositionSource {
   // changed is worked out on demand, so these change in const queries.
   bool events_ = false;
   uint64_t changes_ = 0;
+  Handle<Component> sleeper_;
+  void Changed() {
+    ++changes_;
+    if (Component* c = sleeper_.Get()) c->WakeUp();
+  }
   mutable const Scene* scene_ = nullptr;  // whose frames syncedFrame_ counts
   mutable uint64_t syncedFrame_ = 0;
   mutable uint64_t planFrame_ = 0;  // pending: the frame whose update plans

@@ -104,7 +104,7 @@ void Scene::Update(float deltaTime) {
   const size_t count = frameList_.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = frameList_[i];
-    if (!c) continue;
+    if (!c || c->sleepUntil_ > frames_) continue;
     if (c->started_ && !c->WantsUpdate()) {
       LeaveFrameList(i);
       continue;

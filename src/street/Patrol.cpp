@@ -15,8 +15,11 @@ void Patrol::FindParts() {
   if (!node()) return;
   agent_ = node()->GetComponent<engine::NavAgent>();
   // The walker asks its agent only what it needs (arrived? which way?), so the agent need
-  // not walk the node every frame.
-  if (agent_) agent_->MoveByEvents();
+  // not walk the node every frame; a change to the agent wakes a walker that sleeps on it.
+  if (agent_) {
+    agent_->MoveByEvents();
+    agent_->WakeOnChange(this);
+  }
   skeleton_ = node()->GetComponent<engine::SkeletonAnimation>();
   renderer_ = node()->GetComponent<engine::SpriteRenderer>();
 }
@@ -88,6 +91,7 @@ void Patrol::Settle() {
     quietUntil_ = ahead < 0 ? kForever : Frame() + static_cast<uint64_t>(ahead);
   }
   quietChanges_ = nav->changes();
+  SleepUntil(quietUntil_);
 }
 
 void Patrol::TakeNext(bool search) {

@@ -63,12 +63,15 @@ class Patrol : public engine::ComponentOf<Patrol> {
 
   // Between changes a walker's frames repeat what the last one did, until its agent
   // arrives: Quiet() tells the owner that this frame's update would do nothing. Settle()
-  // works out for how long after an update, Wake() ends it (anything that changes the walker
-  // or its agent does).
+  // works out for how long after an update and sleeps in the frame walk until then; Wake()
+  // ends it (anything that changes the walker or its agent does).
   static constexpr uint64_t kForever = UINT64_MAX;
   bool Quiet() const;
   void Settle();
-  void Wake() { quietUntil_ = 0; }
+  void Wake() {
+    quietUntil_ = 0;
+    WakeUp();
+  }
 
  private:
   void TakeNext(bool search);

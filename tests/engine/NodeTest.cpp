@@ -195,3 +195,39 @@ TEST_F(EngineTest, WorldPositionFollowsEveryChangeAfterItWasRead) {
   EXPECT_EQ(hat->localPosition(), base::Vec3(-12, 0, 0));
   EXPECT_EQ(hat->position(), base::Vec3(0, 0, 0));
 }
+
+namespace {
+// Wakes its target when asked, from its own place early in the frame walk.
+struct Waker : ComponentOf<Waker> {
+  SNACK_COMPONENT(Waker)
+  Component* target = nullptr;
+  void Update(float) override {
+    if (target) target->WakeUp();
+    target = nullptr;
+  }
+};
+}  // namespace
+
+TEST_F(EngineTest, ASleepingComponentUpdatesAgainAtItsFrameOrOnceWokenInItsPlace) {
+  Node* root = engine->scene().CreateRoot("Root");
+  auto* waker = root->AddComponent<Waker>();
+  auto* a = root->AddComponent<Probe>(&journal, "a");
+  auto* b = root->AddComponent<Probe>(&journal, "b");
+  engine->Step();
+  a->SleepUntil(engine->scene().frames() + 3);
+  engine->Step();
+  engine->Step();
+  EXPECT_EQ(a->updates, 1);
+  EXPECT_EQ(b->updates, 3);
+  engine->Step();  // the frame it slept until
+  EXPECT_EQ(a->updates, 2);
+
+  a->SleepUntil(UINT64_MAX);
+  engine->RunSteps(5);
+  EXPECT_EQ(a->updates, 2);
+  waker->target = a;  // woken during the walk by one updated before it: it updates in that frame
+  journal.clear();
+  engine->Step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:update", "b:update"}));
+  EXPECT_FALSE(a->asleep());
+}
