@@ -170,6 +170,7 @@ TEST_F(PromotionFlowTest, LeavingThePotPaysNothingButTheHotSaleStillEnds) {
   RunOutTheClock();
   EXPECT_FALSE(Panel()->m_AsDispoable) << "paused while the result waits";
   QuietStreet();
+  ASSERT_TRUE(AllAnswered()) << "the piles collected before are paid first";
   const int64_t gold = data->Gold();
   const base::Decimal cash = data->CurMoney();
   ClickIn(DialogName::DialogPromotion, "Btn_Close");

@@ -23,6 +23,8 @@
 #include "framework/PanelMgr.h"
 #include "framework/ViewRegistry.h"
 #include "host/AndroidManager.h"
+#include "net/client/CommHttpClient.h"
+#include "net/client/EngineHttpTransport.h"
 #include "net/embedded/EmbeddedServer.h"
 #include "netclient/ClientFixture.h"
 #include "screens/Main.h"
@@ -45,6 +47,9 @@ class SessionTest : public clienttest::ClientFixture {
     FrameworkComponents::Register();
     ViewRegistry::RegisterComponents();
     ClientServices::Install();
+    // The game's own transport, kept here so that a test can wait for every answer.
+    transport = std::make_shared<EngineHttpTransport>(engine->mainThread());
+    CommHttpClient::SetTransportOverride(transport);
     Main::SetUrlOpener([](std::string_view) {});
     auto& scene = engine->scene();
     scene.CreateRoot("Games");
@@ -57,6 +62,7 @@ class SessionTest : public clienttest::ClientFixture {
   void TearDown() override {
     engine->scene().Clear();
     CommHttpClient::SetTransportOverride(nullptr);
+    transport.reset();  // its client ends while the engine it answers on is still there
     server.reset();
     Main::SetUrlOpener(nullptr);
     ClientServices::Uninstall();
@@ -85,6 +91,11 @@ class SessionTest : public clienttest::ClientFixture {
   }
   // Waits (in real time, stepping the game) until no request is left in flight.
   bool Settle(const std::function<bool()>& done) { return PumpUntil(done, 30); }
+  // Steps the game until every request sent so far is answered and its answer handled: the
+  // game steps far faster than the server answers.
+  bool AllAnswered() {
+    return PumpUntil([&] { return transport->client().InFlight() == 0 && engine->mainThread().Pending() == 0; }, 30);
+  }
 
   void Click(const char* nodeName) {
     engine::Node* n = engine->scene().FindNode(nodeName);
@@ -126,6 +137,7 @@ class SessionTest : public clienttest::ClientFixture {
 
   engine::RecordingAudioBackend* audio = nullptr;
   std::unique_ptr<EmbeddedServer> server;
+  std::shared_ptr<EngineHttpTransport> transport;
   std::vector<std::string> toasts;
 };
 
