@@ -139,6 +139,7 @@ Customer* AIMgr::AddCustomer(CustomerType type, engine::Node* position) {
     return nullptr;
   }
   node->SetParent(games.AIObject());
+  mCustomerOn[node] = customer;
   node->SetName("AI_" + std::to_string(mNameCount));
   customer->SetName(node->name());
   customer->SetCustomerType(type);
@@ -212,7 +213,14 @@ Customer* AIMgr::GetWaitShop() {
   return nullptr;
 }
 
+Customer* AIMgr::CustomerOn(engine::Node& node) {
+  if (auto it = mCustomerOn.find(&node); it != mCustomerOn.end())
+    if (Customer* c = it->second.Get(); c && c->node() == &node && !c->destroyed()) return c;
+  return node.GetComponent<Customer>();
+}
+
 void AIMgr::Remove(Customer* customer) {
+  if (customer) mCustomerOn.erase(customer->node());
   auto drop = [customer](std::vector<engine::Handle<Customer>>& list) {
     return std::erase_if(list, [customer](const engine::Handle<Customer>& h) { return h.Get() == customer; }) > 0;
   };
@@ -338,8 +346,7 @@ void AIMgr::AutoFouction(bool isPromotion) {
     if (!n || n->IsDestroyPending()) continue;
     switch (kind) {
       case Kind::Customer:
-        if (Customer* c = n->GetComponent<Customer>();
-            c && c->CurCustomerState() == CustomerState::Shop && !c->ShopName().empty())
+        if (Customer* c = CustomerOn(*n); c && c->CurCustomerState() == CustomerState::Shop && !c->ShopName().empty())
           c->ClickShop(true, -1);
         break;
       case Kind::Reward:

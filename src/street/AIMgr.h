@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "data/CustomerTable.h"
@@ -77,6 +78,11 @@ class AIMgr : public Common::Singleton<AIMgr> {
   void ResetState();
 
  private:
+  // The customer on each node this manager made: the automatic service asks for it every
+  // second without searching the node's components.
+  Customer* CustomerOn(engine::Node& node);
+  std::unordered_map<const engine::Node*, engine::Handle<Customer>> mCustomerOn;
+
   const CustomerTable* PickRow(CustomerType type);
   const CustomerTable* PickSpecialRow();
   void FillSpecialList();
