@@ -41,6 +41,12 @@ std::optional<int> ParseSize(std::string_view v) {
   return n;
 }
 
+// A tag's value as written, or inside single or double quotes ("<color='red'>").
+std::string_view Unquoted(std::string_view v) {
+  if (v.size() >= 2 && (v.front() == '\'' || v.front() == '"') && v.back() == v.front()) return v.substr(1, v.size() - 2);
+  return v;
+}
+
 struct Open {
   Tag tag;
   std::optional<base::Color> color;
@@ -84,13 +90,13 @@ bool ReadTag(std::string_view text, std::vector<Open>& open, size_t& length) {
   if (body == "b") return open.push_back({Tag::Bold, {}, {}}), true;
   if (body == "i") return open.push_back({Tag::Italic, {}, {}}), true;
   if (body.starts_with("color=")) {
-    auto c = ParseColor(body.substr(6));
+    auto c = ParseColor(Unquoted(body.substr(6)));
     if (!c) return false;
     open.push_back({Tag::Color, c, {}});
     return true;
   }
   if (body.starts_with("size=")) {
-    auto s = ParseSize(body.substr(5));
+    auto s = ParseSize(Unquoted(body.substr(5)));
     if (!s) return false;
     open.push_back({Tag::Size, {}, s});
     return true;

@@ -1,6 +1,6 @@
 #pragma once
 // The game's text markup: "<color=#RRGGBB>...</color>" (or #RRGGBBAA, or a colour name such
-// as "red"), "<size=N>...</size>",
+// as "red"; a value may be quoted, "<color='red'>"), "<size=N>...</size>",
 // "<b>...</b>" and "<i>...</i>", nested freely. Parsing splits a text into runs of one
 // style; the tags themselves are not part of any run. Anything that is not a well-formed
 // tag (an unknown name, a bad value, a closing tag with nothing open) stays literal text,

@@ -40,12 +40,16 @@ class RewardedVideoLoop : public IntegrationFixture {
     login = LoginAndLoad();
     engine->scene().CreateRoot("Canvas")->rect().sizeDelta = {720, 1280};
     AdStats::Current().Reset();
+    UseNetwork();
     AdManager::Instance()->Init();
   }
   void TearDown() override {
     AdManager::SetWrapFactory(nullptr);
+    realTime.reset();
     IntegrationFixture::TearDown();
   }
+  // The network the game's wrappers use: the embedded server's own, in lockstep with the game.
+  virtual void UseNetwork() {}
 
   // Steps the game while the server's clock moves on by `millisPerStep` each step.
   bool RunUntil(const std::function<bool()>& done, int64_t millisPerStep = 100) {
@@ -64,7 +68,40 @@ class RewardedVideoLoop : public IntegrationFixture {
   }
 
   wire::CommLoginResponse login;
+  std::unique_ptr<EmbeddedAdNetwork> realTime;
 };
+
+// The window's network: it answers on its own thread whenever its answers come, and the game
+// does not wait for it; the reward's callback reaches the server in its own time.
+class RealTimeVideoLoop : public RewardedVideoLoop {
+ protected:
+  void UseNetwork() override {
+    realTime = std::make_unique<EmbeddedAdNetwork>(
+        EmbeddedAdNetwork::SettingsFrom(ClientSettings::DefaultPath(), embedded->gameServer().config(), embedded->port()),
+        clock, /*lockstep=*/false);
+    realTime->Start();
+  }
+};
+
+TEST_F(RealTimeVideoLoop, AVideoWatchedToItsEndIsRewardedVerifiedAndPaidOnce) {
+  ASSERT_TRUE(VideoReady());
+  int granted = 0;
+  AdManager::Instance()->showRewardAd([&] { ++granted; }, RewardLocation::Guests);
+  ASSERT_TRUE(PumpUntil([] { return AdOverlay::Instance()->FullScreenShown(); }));
+  ASSERT_TRUE(RunUntil([&] { return granted == 1; }, 500));
+  TapClose();
+  ASSERT_TRUE(PumpUntil([&] { return Stored().size() == 1; }));
+  EXPECT_EQ(Stored()[0].view_id, CommHttpManager::Instance()->uuId);
+  std::optional<wire::CheckAdInfo> answer;
+  CommHttpManager::Instance()->checkAd([&](bool ok, const std::string&, std::optional<wire::CheckAdInfo> info) {
+    answer = ok ? info : wire::CheckAdInfo{};
+  }, 1);
+  ASSERT_TRUE(PumpUntil([&] { return answer.has_value(); }));
+  EXPECT_TRUE(answer->isValid);
+  EXPECT_NE(Stored()[0].used_at, 0);
+  // The lockstep network started with the server served nothing.
+  EXPECT_EQ(embedded->adNetwork()->service().Stats()["impressions"], 0);
+}
 
 TEST_F(RewardedVideoLoop, AVideoWatchedToItsEndIsRewardedVerifiedAndPaidOnce) {
   ASSERT_TRUE(VideoReady());
