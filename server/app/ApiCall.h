@@ -18,6 +18,8 @@ struct ApiCall {
   std::optional<std::string> bearer;         // the session token presented, if any
   std::optional<std::string> request_id;     // the idempotency key, if any
   std::optional<Account> account;            // the caller, once authenticated
+  std::optional<SessionRecord> session;      // the bearer's live session, once its signature is checked
+  std::string peer_address;                  // the client's address as the HTTP front saw it
   // Set by a caller that answers after a commit without blocking its thread. An endpoint whose
   // only remaining step is one durable write then leaves it in `deferred_write` instead of
   // running it; its answer is sent once `done` reports the commit.

@@ -38,6 +38,12 @@ enum class ApiError : std::int32_t {
   WeChatUnavailable = 2009,
   BadPlatform = 2010,
   WeChatTaken = 2011,  // the WeChat account is bound to another game account
+  DeviceSecretInvalid = 2101,
+  RegistrationLimited = 2102,
+  // Request signing of a session's requests.
+  SignatureInvalid = 2201,
+  RequestExpired = 2202,
+  RequestReplayed = 2203,
   // Records and configuration.
   UnknownKey = 3001,
   UnknownTable = 3002,
@@ -62,6 +68,13 @@ enum class ApiError : std::int32_t {
   // Advert-gated rewards.
   AdViewPending = 4101,  // the view's callback has not arrived: retry shortly
   AdViewInvalid = 4102,  // the view is used up or not this player's
+  // Reward claims judged by the server, and idempotency keys.
+  KeyReused = 4101,
+  UnknownReward = 4102,
+  AmountNotAllowed = 4103,
+  RewardDailyLimit = 4104,
+  RewardUsedUp = 4105,
+  DailyBudgetReached = 4106,
   // The server itself.
   Internal = 9001,
 };
@@ -98,6 +111,11 @@ inline constexpr std::array kApiErrors{
     ApiErrorInfo{ApiError::WeChatUnavailable, "wechat_unavailable"},
     ApiErrorInfo{ApiError::BadPlatform, "bad_platform"},
     ApiErrorInfo{ApiError::WeChatTaken, "wechat_taken"},
+    ApiErrorInfo{ApiError::DeviceSecretInvalid, "device_secret_invalid"},
+    ApiErrorInfo{ApiError::RegistrationLimited, "registration_limited"},
+    ApiErrorInfo{ApiError::SignatureInvalid, "signature_invalid"},
+    ApiErrorInfo{ApiError::RequestExpired, "request_expired"},
+    ApiErrorInfo{ApiError::RequestReplayed, "request_replayed"},
     ApiErrorInfo{ApiError::UnknownKey, "unknown_key"},
     ApiErrorInfo{ApiError::UnknownTable, "unknown_table"},
     ApiErrorInfo{ApiError::RecordNotObject, "record_not_object"},
@@ -119,6 +137,12 @@ inline constexpr std::array kApiErrors{
     ApiErrorInfo{ApiError::WithdrawOrder, "withdraw_order"},
     ApiErrorInfo{ApiError::AdViewPending, "ad_view_pending"},
     ApiErrorInfo{ApiError::AdViewInvalid, "ad_view_invalid"},
+    ApiErrorInfo{ApiError::KeyReused, "key_reused"},
+    ApiErrorInfo{ApiError::UnknownReward, "unknown_reward"},
+    ApiErrorInfo{ApiError::AmountNotAllowed, "amount_not_allowed"},
+    ApiErrorInfo{ApiError::RewardDailyLimit, "reward_daily_limit"},
+    ApiErrorInfo{ApiError::RewardUsedUp, "reward_used_up"},
+    ApiErrorInfo{ApiError::DailyBudgetReached, "daily_budget_reached"},
     ApiErrorInfo{ApiError::Internal, "internal_error"},
 };
 

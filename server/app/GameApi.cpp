@@ -14,6 +14,7 @@
 #include "base/JsonParse.h"
 #include "net/wire/ApiPath.h"
 #include "net/wire/ConfigQuery.h"
+#include "net/wire/RequestSignature.h"
 #include "net/wire/Utf8.h"
 
 namespace server {
@@ -286,7 +287,11 @@ GameApi::Served GameApi::Serve(const HttpRequest& request, bool mayDefer) {
   call.day = ctx_.days.DayOf(call.now);
   call.bearer = SessionTokens::FromAuthorization(Header(request, wire::ApiHeader::kAuthorization));
   if (auto id = Header(request, wire::ApiHeader::kRequestId); !id.empty()) call.request_id = std::string(id);
+  call.peer_address = std::string(Header(request, kPeerAddressField));
   call.may_defer_write = mayDefer;
+  if (call.bearer) {
+    if (auto refusal = CheckSigned(call, request, route->first, query)) return refuse(app, *refusal);
+  }
 
   Served served;
   served.app = app;
@@ -304,6 +309,45 @@ GameApi::Served GameApi::Serve(const HttpRequest& request, bool mayDefer) {
   }
   served.write = std::move(call.deferred_write);
   return served;
+}
+
+std::optional<ApiError> GameApi::CheckSigned(ApiCall& call, const HttpRequest& request, std::string_view route,
+                                             std::string_view query) {
+  const std::string tokenHash = SessionTokenHash(*call.bearer);
+  auto session = ctx_.storage.FindLiveSession(tokenHash, call.now);
+  // Sessions opened before request signing have no key: their client logs in again.
+  if (!session || session->sign_key.empty() || session->app_id != call.app->app_id) return ApiError::SessionInvalid;
+  call.session = session;
+  const auto signature = Header(request, wire::ApiHeader::kSignature);
+  if (!ctx_.config.signing.required && signature.empty()) return std::nullopt;
+
+  const auto stamp = Header(request, wire::ApiHeader::kTimestamp);
+  std::int64_t timestamp = 0;
+  auto [end, ec] = std::from_chars(stamp.data(), stamp.data() + stamp.size(), timestamp);
+  if (stamp.empty() || ec != std::errc() || end != stamp.data() + stamp.size()) return ApiError::SignatureInvalid;
+  if (!call.request_id || call.request_id->size() > 64) return ApiError::MissingRequestId;
+  std::string signedPath(route);
+  if (!query.empty()) signedPath.append("?").append(query);
+  const std::string expected =
+      wire::RequestSignature::Sign(session->sign_key, std::string_view(request.method_string().data(), request.method_string().size()),
+                                   signedPath, timestamp, *call.request_id, request.body());
+  if (!wire::RequestSignature::Matches(expected, signature)) {
+    ServerLog::Warning("{} refused: signature does not match (account {})", route, session->user_id);
+    return ApiError::SignatureInvalid;
+  }
+  const std::int64_t window = ctx_.config.signing.window_seconds;
+  if (timestamp < call.now - window || timestamp > call.now + window) {
+    ServerLog::Warning("{} refused: request time {} outside the window (account {})", route, timestamp,
+                       session->user_id);
+    return ApiError::RequestExpired;
+  }
+  // A keyed money request sent again gets its first answer from the store instead.
+  const bool keyed = route == wire::ApiPath::kServerReward || route == wire::ApiPath::kWithdraw;
+  if (!keyed && !recent_ids_.Remember(tokenHash, *call.request_id, timestamp, call.now, window)) {
+    ServerLog::Warning("{} refused: request id used again (account {})", route, session->user_id);
+    return ApiError::RequestReplayed;
+  }
+  return std::nullopt;
 }
 
 wire::BaseModel GameApi::ServePost(const Route& route, ApiCall& call, const HttpRequest& request) {

@@ -21,6 +21,7 @@
 #include "app/Clock.h"
 #include "app/ConfigService.h"
 #include "app/MoneyService.h"
+#include "app/RecentRequestIds.h"
 #include "app/RecordService.h"
 #include "app/ServiceContext.h"
 #include "app/SessionAuth.h"
@@ -99,6 +100,10 @@ class GameApi final : public HttpHandler {
   void FinishWrite(std::exception_ptr error, const HttpRequest& request, Served& served);
   wire::BaseModel ServePost(const Route& route, ApiCall& call, const HttpRequest& request);
   wire::BaseModel ServeConfig(ApiCall& call, std::string_view query);
+  // Checks the signature, time and request id of a request presenting a session and keeps
+  // the session in `call`; the refusal otherwise.
+  std::optional<ApiError> CheckSigned(ApiCall& call, const HttpRequest& request, std::string_view route,
+                                      std::string_view query);
   HttpResponse Envelope(const HttpRequest& request, const AppSettings* app, const wire::BaseModel& model,
                         boost::beast::http::status status = boost::beast::http::status::ok);
 
@@ -117,6 +122,7 @@ class GameApi final : public HttpHandler {
   Metrics* metrics_;
   Metrics::Endpoint* unknown_stats_ = nullptr;  // every path that is no endpoint
   bool network_lane_ = false;  // the store answers reads without a round trip (SQLite)
+  RecentRequestIds recent_ids_;
   std::mutex writes_mutex_;
   std::condition_variable writes_done_;
   std::size_t writes_ = 0;  // calls running on an executor or waiting for their commit

@@ -2,7 +2,10 @@
 
 #include <cctype>
 #include <map>
+#include <random>
 #include <set>
+
+#include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
 
@@ -20,19 +23,8 @@ namespace server {
 
 namespace {
 
-constexpr std::size_t kMaxRequestId = 64;
 constexpr std::size_t kMaxIdText = 128;
 constexpr const char* kMainRecordKey = "user_info";
-
-bool ValidRequestId(const std::optional<std::string>& id) {
-  if (!id || id->empty() || id->size() > kMaxRequestId) return false;
-  for (char c : *id) {
-    bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_' ||
-              c == '.' || c == ':';
-    if (!ok) return false;
-  }
-  return true;
-}
 
 ApiError RefusalOf(WithdrawalStatus status) {
   switch (status) {
@@ -41,58 +33,122 @@ ApiError RefusalOf(WithdrawalStatus status) {
     case WithdrawalStatus::tier_used: return ApiError::TierUsed;
     case WithdrawalStatus::no_account: return ApiError::NoAccount;
     case WithdrawalStatus::out_of_order: return ApiError::WithdrawOrder;
+    case WithdrawalStatus::key_reused: return ApiError::KeyReused;
     default: return ApiError::Internal;
   }
 }
 
+ApiError RefusalOf(ClaimStatus status) {
+  switch (status) {
+    case ClaimStatus::daily_limit: return ApiError::RewardDailyLimit;
+    case ClaimStatus::lifetime_limit: return ApiError::RewardUsedUp;
+    case ClaimStatus::day_budget: return ApiError::DailyBudgetReached;
+    case ClaimStatus::no_account: return ApiError::NoAccount;
+    case ClaimStatus::key_reused: return ApiError::KeyReused;
+    case ClaimStatus::ad_pending: return ApiError::AdViewPending;
+    case ClaimStatus::ad_invalid: return ApiError::AdViewInvalid;
+    default: return ApiError::Internal;
+  }
+}
+
+std::int64_t Draw(std::int64_t low, std::int64_t high) {
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  return std::uniform_int_distribution<std::int64_t>(low, high)(random);
+}
+
 }  // namespace
 
+MoneyService::MoneyService(ServiceContext& context, SessionAuth& auth, ConfigService& config)
+    : ctx_(context), auth_(auth), config_(config), pipeline_(context, auth) {}
+
+wire::BaseModel MoneyService::RefuseClaim(const Account& caller, const wire::ServerRewardRequest& request,
+                                          ApiError why) {
+  ServerLog::Warning("claim refused: account {} reward {} amount {}: {}", caller.id, request.red_envelope_id,
+                     request.money.ToString(), Message(why));
+  return Refuse(why);
+}
+
 wire::BaseModel MoneyService::ServerReward(ApiCall& call, const wire::ServerRewardRequest& request) {
-  auto caller = auth_.Authenticate(call, request.user_id);
-  if (!caller.ok()) return Refuse(caller.error());
-  if (!ValidRequestId(call.request_id)) return Refuse(ApiError::MissingRequestId);
+  MoneyPipeline::Step step;
+  step.kind = "claim";
+  step.limit_name = "reward";
+  step.limit = &ctx_.config.reward_limit;
+  step.user_id = request.user_id;
+  step.fingerprint = MoneyPipeline::Fingerprint(fmt::format("claim\n{}\n{}\n{}\n{}", request.user_id,
+                                                            request.red_envelope_id, request.money.ToString(),
+                                                            request.type.value_or("")));
+  return pipeline_.Run(call, step, [&](const Account& caller) { return Claim(call, caller, request, step); });
+}
+
+wire::BaseModel MoneyService::Claim(ApiCall& call, const Account& caller, const wire::ServerRewardRequest& request,
+                                    const MoneyPipeline::Step& step) {
   if (request.type && request.type->size() > kMaxIdText) return Refuse(ApiError::BadField);
   auto units = MoneyUnits::FromDecimal(request.money, ctx_.config.max_withdraw_units);
   if (!units || *units == 0) return Refuse(ApiError::BadAmount);
-  if (!ctx_.limiter.Allow(ctx_.config.reward_limit, "reward", caller->id, caller->device_id, call.now)) {
-    return Refuse(ApiError::RateLimited);
-  }
 
-  wire::ServerRewardInfo answer;
-  answer.money = MoneyUnits::ToDecimal(0);
+  // The server is the judge of what it can know: the id, the amount the game pays for it, how
+  // often an account may have it and how much cash one day may bring.
   auto rule = ctx_.config.rewards.find(request.red_envelope_id);
-  if (rule == ctx_.config.rewards.end() || *units > rule->second.max_units) {
-    // Not something the game grants: a valid answer that grants nothing.
-    answer.user_info = AccountView::Of(*caller, call.day, false, call.bearer);
-    return Reply(answer);
+  if (rule == ctx_.config.rewards.end()) return RefuseClaim(caller, request, ApiError::UnknownReward);
+  const RewardRule& reward = rule->second;
+  std::int64_t grant = *units;
+  if (*units > reward.max_units || (reward.fixed_units && *units != *reward.fixed_units)) {
+    return RefuseClaim(caller, request, ApiError::AmountNotAllowed);
+  }
+  if (reward.drawn_units) {
+    if (*units < reward.drawn_units->first || *units > reward.drawn_units->second) {
+      return RefuseClaim(caller, request, ApiError::AmountNotAllowed);
+    }
+    grant = Draw(reward.drawn_units->first, reward.drawn_units->second);
   }
 
   ClaimRequest claim;
-  claim.user_id = caller->id;
+  claim.user_id = caller.id;
   claim.idempotency_key = *call.request_id;
   claim.reward_id = request.red_envelope_id;
   claim.type = request.type.value_or("");
-  claim.units = *units;
+  claim.units = grant;
   claim.day = call.day;
-  claim.max_per_day = rule->second.daily_count;
+  claim.max_per_day = reward.daily_count;
+  claim.max_per_life = reward.lifetime_count;
+  claim.day_budget_units = ctx_.config.DailyBudgetUnits(call.day - ctx_.days.DayOf(caller.created_at) + 1);
+  claim.fingerprint = step.fingerprint;
   claim.now = call.now;
   if (ctx_.config.ad_rewards.gated_rewards.contains(request.red_envelope_id)) {
     // Paid only for a rewarded view the ad network reported for this player.
     if (!Filled(request.uniq_id, kMaxIdText)) return Refuse(ApiError::AdViewInvalid);
     claim.ad_view_id = *request.uniq_id;
   }
-  ClaimResult result = ctx_.storage.ClaimReward(claim);
-  const ClaimStatus outcome = result.status == ClaimStatus::replayed ? result.first_status : result.status;
-  if (outcome == ClaimStatus::no_account) return Refuse(ApiError::NoAccount);
-  if (outcome == ClaimStatus::ad_pending) return Refuse(ApiError::AdViewPending);
-  if (outcome == ClaimStatus::ad_invalid) return Refuse(ApiError::AdViewInvalid);
-  if (outcome == ClaimStatus::granted) {
+  const std::int64_t day = call.day;
+  claim.answer = [day](const ClaimResult& result, const Account& after) {
+    if (result.status != ClaimStatus::granted) return wire::ToText(Refuse(RefusalOf(result.status)));
+    wire::ServerRewardInfo answer;
     answer.isValid = true;
     answer.money = MoneyUnits::ToDecimal(result.granted_units);
     answer.red_envelope_val = static_cast<std::int32_t>(result.granted_units);
+    // No session token: a stored answer holds no secret, and the game keeps its own.
+    answer.user_info = AccountView::Of(after, day, false, std::nullopt);
+    return wire::ToText(Reply(answer));
+  };
+  ClaimResult result = ctx_.storage.ClaimReward(claim);
+  if (result.status == ClaimStatus::key_reused || result.status == ClaimStatus::no_account) {
+    return Refuse(RefusalOf(result.status));
   }
-  auto after = ctx_.storage.GetAccount(caller->id);
-  answer.user_info = AccountView::Of(after.value_or(*caller), call.day, false, call.bearer);
+  if (!result.answer.empty()) {
+    if (result.status != ClaimStatus::granted && result.status != ClaimStatus::replayed) {
+      ServerLog::Warning("claim refused: account {} reward {} amount {}: {}", caller.id, request.red_envelope_id,
+                         request.money.ToString(), ToString(result.status));
+    }
+    return MoneyPipeline::FromStored(result.answer);
+  }
+  // A replay of a key stored before whole answers were kept.
+  if (result.first_status != ClaimStatus::granted) return Refuse(RefusalOf(result.first_status));
+  wire::ServerRewardInfo answer;
+  answer.isValid = true;
+  answer.money = MoneyUnits::ToDecimal(result.granted_units);
+  answer.red_envelope_val = static_cast<std::int32_t>(result.granted_units);
+  auto after = ctx_.storage.GetAccount(caller.id);
+  answer.user_info = AccountView::Of(after.value_or(caller), call.day, false, std::nullopt);
   return Reply(answer);
 }
 
@@ -206,6 +262,15 @@ std::optional<ApiError> MoneyService::PrepareTierWithdrawal(ApiCall& call, std::
   }
   const Tier& tier = tiers[*chosen];
   out.tier_key = tier.key;
+  // Which tier of equal standing is still free is settled inside the withdrawal's transaction:
+  // a concurrent request may take the chosen one first, and the next equal one then serves.
+  for (std::size_t i = *chosen; i < tiers.size(); ++i) {
+    const auto& level = *tiers[i].level;
+    if (tiers[i].units == units && tiers[i].available && level.type == tier.level->type &&
+        level.days == tier.level->days && level.shop_level == tier.level->shop_level) {
+      out.tier_candidates.push_back(tiers[i].key);
+    }
+  }
 
   // The rules in the order the game checks them, so a refusal names the rule the player sees.
   if (account.money_units < units) return ApiError::InsufficientBalance;
@@ -247,42 +312,65 @@ std::optional<ApiError> MoneyService::PrepareCheckInWithdrawal(ApiCall& call, st
 }
 
 wire::BaseModel MoneyService::Withdraw(ApiCall& call, const wire::WithDrawRequest& request) {
-  auto caller = auth_.Authenticate(call, request.user_id);
-  if (!caller.ok()) return Refuse(caller.error());
-  if (!ValidRequestId(call.request_id)) return Refuse(ApiError::MissingRequestId);
+  MoneyPipeline::Step step;
+  step.kind = "withdrawal";
+  step.limit_name = "withdraw";
+  step.limit = &ctx_.config.withdraw_limit;
+  step.user_id = request.user_id;
+  step.fingerprint = MoneyPipeline::Fingerprint(fmt::format("withdrawal\n{}\n{}\n{}\n{}", request.user_id,
+                                                            request.wd_type, request.withdraw_value.ToString(),
+                                                            request.openid.value_or("")));
+  return pipeline_.Run(call, step, [&](const Account& caller) { return CreateWithdrawal(call, caller, request, step); });
+}
+
+wire::BaseModel MoneyService::CreateWithdrawal(ApiCall& call, const Account& caller, const wire::WithDrawRequest& request,
+                                               const MoneyPipeline::Step& step) {
   if (request.wd_type != 1 && request.wd_type != 5) return Refuse(ApiError::BadWithdrawType);
   auto units = MoneyUnits::FromDecimal(request.withdraw_value, ctx_.config.max_withdraw_units);
   if (!units || *units == 0) return Refuse(ApiError::BadAmount);
-  if (caller->openid.empty()) return Refuse(ApiError::NotBound);
-  if (request.openid && *request.openid != caller->openid) return Refuse(ApiError::OpenIdMismatch);
-  if (!ctx_.limiter.Allow(ctx_.config.withdraw_limit, "withdraw", caller->id, caller->device_id, call.now)) {
-    return Refuse(ApiError::RateLimited);
-  }
+  if (caller.openid.empty()) return Refuse(ApiError::NotBound);
+  if (request.openid && *request.openid != caller.openid) return Refuse(ApiError::OpenIdMismatch);
 
   WithdrawalRequest order;
-  order.user_id = caller->id;
+  order.user_id = caller.id;
   order.idempotency_key = *call.request_id;
   order.wd_type = request.wd_type;
   order.units = *units;
   order.day = call.day;
   order.now = call.now;
+  order.fingerprint = step.fingerprint;
   auto refusal = request.wd_type == 1 ? PrepareTierWithdrawal(call, *units, order)
                                       : PrepareCheckInWithdrawal(call, *units, order);
   if (refusal) return Refuse(*refusal);
+  const std::int64_t day = call.day;
+  const std::int64_t now = call.now;
+  order.answer = [day, now](const WithdrawalResult& result, const Account& after) {
+    if (result.status != WithdrawalStatus::created) return wire::ToText(Refuse(RefusalOf(result.status)));
+    wire::WithDrawResponse answer;
+    answer.effect = 1;
+    answer.create_id = result.withdrawal ? result.withdrawal->id : 0;
+    answer.t = result.withdrawal ? result.withdrawal->created_at : now;
+    answer.user_info = AccountView::Of(after, day, false, std::nullopt);
+    return wire::ToText(Reply(answer));
+  };
 
   WithdrawalResult result = ctx_.storage.CreateWithdrawal(order);
-  const WithdrawalStatus outcome = result.status == WithdrawalStatus::replayed ? result.first_status : result.status;
-  if (outcome != WithdrawalStatus::created) return Refuse(RefusalOf(outcome));
+  if (result.status == WithdrawalStatus::key_reused || result.status == WithdrawalStatus::no_account) {
+    return Refuse(RefusalOf(result.status));
+  }
   if (result.status == WithdrawalStatus::created) {
     ServerLog::Info("withdrawal {} account {} type {} units {}", result.withdrawal ? result.withdrawal->id : 0,
-                    caller->id, request.wd_type, *units);
+                    caller.id, request.wd_type, *units);
   }
+  if (!result.answer.empty()) return MoneyPipeline::FromStored(result.answer);
+  // A replay of a key stored before whole answers were kept.
+  if (result.first_status != WithdrawalStatus::created) return Refuse(RefusalOf(result.first_status));
   wire::WithDrawResponse answer;
   answer.effect = 1;
   answer.create_id = result.withdrawal ? result.withdrawal->id : 0;
   answer.t = result.withdrawal ? result.withdrawal->created_at : call.now;
-  auto after = ctx_.storage.GetAccount(caller->id);
-  answer.user_info = AccountView::Of(after.value_or(*caller), call.day, false, call.bearer);
+  auto after = ctx_.storage.GetAccount(caller.id);
+  answer.user_info = AccountView::Of(after.value_or(caller), call.day, false, std::nullopt);
   return Reply(answer);
 }
 

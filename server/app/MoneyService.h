@@ -1,10 +1,12 @@
 #pragma once
-// Cash: reward claims against the catalogue, advert reports, withdrawals and their history.
+// Cash: reward claims judged against the catalogue, advert reports, withdrawals and their
+// history. Claims and withdrawals go through the MoneyPipeline.
 // The store holds the balance; every grant and debit is one transaction there, keyed by the
 // request's idempotency key so that a replay gets the first answer and no second effect.
 
 #include "app/ApiCall.h"
 #include "app/ConfigService.h"
+#include "app/MoneyPipeline.h"
 #include "app/ServiceContext.h"
 #include "app/SessionAuth.h"
 #include "net/wire/BaseModel.h"
@@ -17,8 +19,7 @@ namespace server {
 
 class MoneyService {
  public:
-  MoneyService(ServiceContext& context, SessionAuth& auth, ConfigService& config)
-      : ctx_(context), auth_(auth), config_(config) {}
+  MoneyService(ServiceContext& context, SessionAuth& auth, ConfigService& config);
 
   wire::BaseModel ServerReward(ApiCall& call, const wire::ServerRewardRequest& request);
   wire::BaseModel CheckAd(ApiCall& call, const wire::CheckAdRequest& request);
@@ -28,6 +29,13 @@ class MoneyService {
   wire::BaseModel WithdrawList(ApiCall& call, const wire::WithDrawListRequest& request);
 
  private:
+  // The endpoints' parts after the pipeline's common steps.
+  wire::BaseModel Claim(ApiCall& call, const Account& caller, const wire::ServerRewardRequest& request,
+                        const MoneyPipeline::Step& step);
+  wire::BaseModel CreateWithdrawal(ApiCall& call, const Account& caller, const wire::WithDrawRequest& request,
+                                   const MoneyPipeline::Step& step);
+  // A claim the rules do not allow, logged for the operator.
+  static wire::BaseModel RefuseClaim(const Account& caller, const wire::ServerRewardRequest& request, ApiError why);
   // The withdrawal to record for a wd_type 1 request, or why there is none.
   std::optional<ApiError> PrepareTierWithdrawal(ApiCall& call, std::int64_t units, WithdrawalRequest& out);
   std::int32_t StreetLevelOf(const Account& account);
@@ -36,6 +44,7 @@ class MoneyService {
   ServiceContext& ctx_;
   SessionAuth& auth_;
   ConfigService& config_;
+  MoneyPipeline pipeline_;
 };
 
 }  // namespace server

@@ -15,10 +15,10 @@ class RateLimiter {
  public:
   explicit RateLimiter(Storage& storage) : storage_(storage) {}
 
-  // Counts one hit for the account (when non-zero) and the device (when non-empty);
-  // false when either is over its limit.
+  // Counts one hit for the account (when non-zero), the device and the client address (when
+  // non-empty); false when any is over its limit.
   bool Allow(const RateLimit& limit, std::string_view kind, std::int64_t accountId, std::string_view deviceId,
-             std::int64_t now);
+             std::int64_t now, std::string_view address = {});
 
  private:
   Storage& storage_;

@@ -51,12 +51,22 @@ RateLimit ReadLimit(const Json& limits, const char* key) {
     limit.window_seconds = Get<std::int64_t>(*it, "window_seconds", 60);
     limit.per_account = Get<std::int64_t>(*it, "per_account", 0);
     limit.per_device = Get<std::int64_t>(*it, "per_device", 0);
+    limit.per_address = Get<std::int64_t>(*it, "per_address", 0);
     if (limit.window_seconds <= 0) throw ConfigError(std::string("rate limit \"") + key + "\" needs a window");
   }
   return limit;
 }
 
 }  // namespace
+
+std::optional<std::int64_t> ServerConfig::DailyBudgetUnits(std::int64_t accountDay) const {
+  std::optional<std::int64_t> units;
+  for (const auto& step : daily_budget) {
+    if (step.from_day <= accountDay) units = step.units;
+  }
+  if (!units && !daily_budget.empty()) units = daily_budget.front().units;
+  return units;
+}
 
 const AppSettings* ServerConfig::FindApp(std::int32_t app_id) const {
   for (const auto& app : apps) {
@@ -143,9 +153,27 @@ ServerConfig ServerConfig::Parse(const std::string& text) {
 
   const Json& money = Need(root, "money");
   for (const Json& r : Need(money, "rewards")) {
-    RewardRule rule{Want<std::int64_t>(r, "id"), Want<std::int64_t>(r, "max_units"), Want<std::int64_t>(r, "daily_count")};
+    RewardRule rule;
+    rule.id = Want<std::int64_t>(r, "id");
+    rule.max_units = Want<std::int64_t>(r, "max_units");
+    rule.daily_count = Want<std::int64_t>(r, "daily_count");
     if (rule.max_units <= 0 || rule.daily_count <= 0) {
       throw ConfigError("reward " + std::to_string(rule.id) + " needs a positive amount and daily count");
+    }
+    const std::string name = "reward " + std::to_string(rule.id);
+    if (r.contains("units")) rule.fixed_units = Want<std::int64_t>(r, "units");
+    if (r.contains("drawn_units")) {
+      auto range = Want<std::vector<std::int64_t>>(r, "drawn_units");
+      if (range.size() != 2 || range[0] <= 0 || range[0] > range[1]) {
+        throw ConfigError(name + " needs \"drawn_units\" as [min, max]");
+      }
+      rule.drawn_units = std::make_pair(range[0], range[1]);
+    }
+    if (r.contains("lifetime_count")) rule.lifetime_count = Want<std::int64_t>(r, "lifetime_count");
+    if ((rule.fixed_units && (*rule.fixed_units <= 0 || *rule.fixed_units > rule.max_units)) ||
+        (rule.drawn_units && rule.drawn_units->second > rule.max_units) || (rule.fixed_units && rule.drawn_units) ||
+        (rule.lifetime_count && *rule.lifetime_count <= 0)) {
+      throw ConfigError(name + " has an amount outside max_units, both kinds of amount or no lifetime claim");
     }
     if (!config.rewards.emplace(rule.id, rule).second) throw ConfigError("reward id " + std::to_string(rule.id) + " twice");
   }
@@ -153,11 +181,28 @@ ServerConfig ServerConfig::Parse(const std::string& text) {
     config.check_in_tiers.push_back({Want<std::int32_t>(t, "days"), Want<std::int64_t>(t, "units")});
   }
   config.max_withdraw_units = Want<std::int64_t>(money, "max_withdraw_units");
+  if (auto it = money.find("daily_budget"); it != money.end()) {
+    for (const Json& step : *it) {
+      DailyBudgetStep read{Want<std::int64_t>(step, "from_day"), Want<std::int64_t>(step, "units")};
+      if (read.from_day < 1 || read.units <= 0 ||
+          (!config.daily_budget.empty() && read.from_day <= config.daily_budget.back().from_day)) {
+        throw ConfigError("the daily budget needs rising days from 1 and positive amounts");
+      }
+      config.daily_budget.push_back(read);
+    }
+  }
 
   const Json& limits = Need(root, "rate_limits");
   config.login_limit = ReadLimit(limits, "login");
   config.reward_limit = ReadLimit(limits, "reward");
   config.withdraw_limit = ReadLimit(limits, "withdraw");
+  config.account_creation_limit = ReadLimit(limits, "account_creation");
+
+  if (auto it = root.find("signing"); it != root.end()) {
+    config.signing.required = Get<bool>(*it, "required", config.signing.required);
+    config.signing.window_seconds = Get<std::int64_t>(*it, "window_seconds", config.signing.window_seconds);
+    if (config.signing.window_seconds <= 0) throw ConfigError("the signing window must be positive");
+  }
 
   for (const auto& [key, payload] : Need(root, "payloads").items()) {
     if (key.starts_with('_')) continue;  // a note for the reader

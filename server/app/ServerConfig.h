@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AdRewardSettings.h"
@@ -53,6 +54,23 @@ struct RewardRule {
   std::int64_t id = 0;
   std::int64_t max_units = 0;    // most a single claim may grant, 1/10000 yuan
   std::int64_t daily_count = 0;  // claims of this id per server day
+  // What the server knows of the amount: the one amount the game pays for this id (a table
+  // row's reward), or a range the server draws the grant from (the claim must lie in it).
+  std::optional<std::int64_t> fixed_units;
+  std::optional<std::pair<std::int64_t, std::int64_t>> drawn_units;
+  std::optional<std::int64_t> lifetime_count;  // claims of this id per account, ever
+};
+
+// The most an account is granted in all on one server day, by the account's age in days
+// (1 = the day it was created); the last step holds for every later day.
+struct DailyBudgetStep {
+  std::int64_t from_day = 1;
+  std::int64_t units = 0;
+};
+
+struct SigningSettings {
+  bool required = true;               // a session's requests must be signed
+  std::int64_t window_seconds = 300;  // how far a request's time may be from the server's
 };
 
 struct CheckInTier {
@@ -64,6 +82,7 @@ struct RateLimit {
   std::int64_t window_seconds = 60;
   std::int64_t per_account = 0;  // 0: no limit
   std::int64_t per_device = 0;
+  std::int64_t per_address = 0;  // per client address (account creation)
 };
 
 struct ServerConfig {
@@ -94,6 +113,11 @@ struct ServerConfig {
   RateLimit login_limit;
   RateLimit reward_limit;
   RateLimit withdraw_limit;
+  RateLimit account_creation_limit;
+  SigningSettings signing;
+  std::vector<DailyBudgetStep> daily_budget;  // empty: no budget
+  // The day's budget for an account of that age; none without a budget.
+  std::optional<std::int64_t> DailyBudgetUnits(std::int64_t accountDay) const;
   std::map<std::string, std::string> default_payloads;  // "config", "withdraw" -> JSON text
   AdRewardSettings ad_rewards;
 

@@ -4,10 +4,13 @@ namespace server {
 
 ApiResult<std::int64_t> SessionAuth::CallerId(const ApiCall& call, std::int64_t userId, bool allowUnsetUser) {
   if (!call.bearer) return ApiError::Unauthorized;
-  auto owner = storage_.FindSession(SessionTokenHash(*call.bearer), call.now);
-  if (!owner) return ApiError::SessionInvalid;
-  if (userId != *owner && !(allowUnsetUser && userId == 0)) return ApiError::SessionMismatch;
-  return *owner;
+  std::optional<SessionRecord> session = call.session;
+  if (!session) session = storage_.FindLiveSession(SessionTokenHash(*call.bearer), call.now);
+  // A session is good only for the application that opened it.
+  if (!session || !call.app || session->app_id != call.app->app_id) return ApiError::SessionInvalid;
+  const std::int64_t owner = session->user_id;
+  if (userId != owner && !(allowUnsetUser && userId == 0)) return ApiError::SessionMismatch;
+  return owner;
 }
 
 ApiResult<Account> SessionAuth::Authenticate(ApiCall& call, std::int64_t userId, bool allowUnsetUser) {

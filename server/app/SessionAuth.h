@@ -1,6 +1,6 @@
 #pragma once
-// Ties a request to its account: the bearer token must name a live session, and that
-// session's account must be the `user_id` the body speaks for.
+// Ties a request to its account: the bearer token must name a live session of the request's
+// application, and that session's account must be the `user_id` the body speaks for.
 
 #include <cstdint>
 

@@ -13,6 +13,10 @@ namespace server {
 using HttpRequest = boost::beast::http::request<boost::beast::http::string_body>;
 using HttpResponse = boost::beast::http::response<boost::beast::http::string_body>;
 
+// The HTTP front puts the client's address in this field of every request it hands on,
+// replacing any the client sent.
+inline constexpr const char* kPeerAddressField = "X-Snack-Peer-Address";
+
 class HttpHandler {
  public:
   virtual ~HttpHandler() = default;

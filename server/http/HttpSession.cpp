@@ -124,7 +124,10 @@ void HttpSession::OnBody(beast::error_code ec) {
     return Answer(handler_.RejectTooLarge(parser_->get()), false);
   }
   if (ec) return Close();  // timed out, reset or malformed mid-body: nothing sensible to answer
-  const HttpRequest& request = parser_->get();
+  HttpRequest& request = parser_->get();
+  beast::error_code peerEc;
+  const auto peer = socket_.remote_endpoint(peerEc);
+  request.set(kPeerAddressField, peerEc ? std::string() : peer.address().to_string());
   const bool keepAlive = request.keep_alive();
   const unsigned version = request.version();
   // The answer may come later (after a commit); the session stays alive until it does.

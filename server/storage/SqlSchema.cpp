@@ -66,17 +66,50 @@ std::vector<std::string> SchemaStatements(std::string_view id_column) {
     };
 }
 
+std::vector<std::string> MigrationStatements(int64_t to) {
+    switch (to) {
+        case 2:
+            return {
+                // A guest account is opened by its device id together with the device secret
+                // issued at its first login; only the secret's SHA-256 is kept ('' = not yet claimed).
+                "ALTER TABLE accounts ADD COLUMN device_secret_hash TEXT NOT NULL DEFAULT ''",
+                // A session belongs to the application that opened it and signs its requests with
+                // its own key (sessions of version 1 have neither and are no longer accepted).
+                "ALTER TABLE sessions ADD COLUMN app_id BIGINT NOT NULL DEFAULT 0",
+                "ALTER TABLE sessions ADD COLUMN sign_key TEXT NOT NULL DEFAULT ''",
+                // The request ids a session used within the signature window.
+                "CREATE TABLE IF NOT EXISTS request_ids (token_hash TEXT NOT NULL, request_id TEXT NOT NULL, "
+                "seen_at BIGINT NOT NULL, PRIMARY KEY (token_hash, request_id))",
+                "CREATE INDEX IF NOT EXISTS request_ids_seen ON request_ids (seen_at)",
+                // The first answer of a money request kept whole, with the fingerprint of its body.
+                "ALTER TABLE money_requests ADD COLUMN fingerprint TEXT NOT NULL DEFAULT ''",
+                "ALTER TABLE money_requests ADD COLUMN answer TEXT NOT NULL DEFAULT ''",
+                // One WeChat identity binds one account. Accounts bound before the rule keep the
+                // identity on the earliest of them; the later ones become unbound again.
+                "UPDATE accounts SET openid = '', unionid = '' WHERE openid <> '' AND EXISTS "
+                "(SELECT 1 FROM accounts earlier WHERE earlier.openid = accounts.openid AND earlier.id < accounts.id)",
+                "CREATE UNIQUE INDEX IF NOT EXISTS accounts_openid ON accounts (openid) WHERE openid <> ''",
+            };
+        default: throw StorageError(fmt::format("no migration to schema version {}", to));
+    }
+}
+
 void CreateSchema(SqlTransaction& tx, std::string_view id_column) {
     for (const std::string& statement : SchemaStatements(id_column)) tx.Execute(statement, {});
     auto rows = tx.Query("SELECT MAX(version) FROM schema_version", {});
+    int64_t found = 1;
     if (rows.empty() || rows.front().IsNull(0)) {
-        tx.Execute("INSERT INTO schema_version (version) VALUES ($1)", {kSchemaVersion});
-        return;
+        tx.Execute("INSERT INTO schema_version (version) VALUES (1)", {});
+    } else {
+        found = rows.front().Int(0);
     }
-    const int64_t found = rows.front().Int(0);
     if (found > kSchemaVersion) {
         throw StorageError(fmt::format("the database has schema version {}, newer than this program's {}", found,
                                        kSchemaVersion));
+    }
+    for (int64_t to = found + 1; to <= kSchemaVersion; ++to) {
+        for (const std::string& statement : MigrationStatements(to)) tx.Execute(statement, {});
+        tx.Execute("UPDATE schema_version SET version = $1", {to});
     }
 }
 

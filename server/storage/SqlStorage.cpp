@@ -11,7 +11,7 @@ constexpr const char* kAccountColumns =
     "id, created_at, update_at, login_at, name, avatar_url, invite_code, device_id, openid, unionid, "
     "country, adid, app_id, app_version, coin, money_units, total_money_units, rv_count, is_black, "
     "device_tag, daily_day, daily_count, daily_amount_units, ip, city, did, device_type, black_time, "
-    "black_type, af_status";
+    "black_type, af_status, device_secret_hash";
 
 constexpr const char* kWithdrawalColumns =
     "id, user_id, app_id, wd_type, units, debited_units, balance_after_units, tier_key, day, status, "
@@ -50,6 +50,7 @@ Account AccountFrom(const SqlRow& row) {
     a.black_time = row.Int(i++);
     a.black_type = row.Int(i++);
     a.af_status = row.Text(i++);
+    a.device_secret_hash = row.Text(i++);
     return a;
 }
 
@@ -98,16 +99,18 @@ struct StoredAnswer {
     int64_t granted_units = 0;
     int64_t balance_units = 0;
     std::optional<int64_t> withdrawal_id;
+    std::string fingerprint;
+    std::string answer;
 };
 
 std::optional<StoredAnswer> FindAnswer(SqlTransaction& tx, int64_t user_id, const char* kind,
                                        const std::string& key) {
-    auto rows = tx.Query("SELECT status, granted_units, balance_units, withdrawal_id FROM money_requests "
-                         "WHERE user_id = $1 AND kind = $2 AND idem_key = $3",
+    auto rows = tx.Query("SELECT status, granted_units, balance_units, withdrawal_id, fingerprint, answer "
+                         "FROM money_requests WHERE user_id = $1 AND kind = $2 AND idem_key = $3",
                          {user_id, std::string(kind), key});
     if (rows.empty()) return std::nullopt;
     const SqlRow& row = rows.front();
-    StoredAnswer answer{row.Text(0), row.Int(1), row.Int(2), std::nullopt};
+    StoredAnswer answer{row.Text(0), row.Int(1), row.Int(2), std::nullopt, row.Text(4), row.Text(5)};
     if (!row.IsNull(3)) answer.withdrawal_id = row.Int(3);
     return answer;
 }
@@ -117,9 +120,15 @@ void StoreAnswer(SqlTransaction& tx, int64_t user_id, const char* kind, const st
     SqlValue withdrawal_id = nullptr;
     if (answer.withdrawal_id) withdrawal_id = *answer.withdrawal_id;
     tx.Execute("INSERT INTO money_requests (user_id, kind, idem_key, status, granted_units, balance_units, "
-               "withdrawal_id, created_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8)",
+               "withdrawal_id, created_at, fingerprint, answer) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
                {user_id, std::string(kind), key, answer.status, answer.granted_units, answer.balance_units,
-                withdrawal_id, now});
+                withdrawal_id, now, answer.fingerprint, answer.answer});
+}
+
+// A stored key answers a replay only for the same request; keys stored before fingerprints
+// were kept answer any.
+bool SameRequest(const StoredAnswer& stored, const std::string& fingerprint) {
+    return stored.fingerprint.empty() || fingerprint.empty() || stored.fingerprint == fingerprint;
 }
 
 template <class Status> Status StatusFromText(const std::string& text, std::initializer_list<Status> all) {
@@ -145,9 +154,10 @@ LoginResult SqlStorage::LoginByDevice(const DeviceLogin& login, int64_t now) {
         bool created = false;
         if (tx.Query("SELECT id FROM accounts WHERE device_id = $1", {login.device_id}).empty()) {
             created = !tx.Query("INSERT INTO accounts (created_at, update_at, login_at, device_id, country, adid, "
-                                "app_id, app_version) VALUES ($1, $1, $1, $2, $3, $4, $5, $6) "
+                                "app_id, app_version, device_secret_hash) VALUES ($1, $1, $1, $2, $3, $4, $5, $6, $7) "
                                 "ON CONFLICT (device_id) DO NOTHING RETURNING id",
-                                {now, login.device_id, login.country, login.adid, login.app_id, login.app_version})
+                                {now, login.device_id, login.country, login.adid, login.app_id, login.app_version,
+                                 login.device_secret_hash})
                            .empty();
         }
         if (!created) {
@@ -207,14 +217,36 @@ std::optional<Account> SqlStorage::UpdateAccount(int64_t user_id, const AccountU
     });
 }
 
+bool SqlStorage::ClaimDeviceSecret(int64_t user_id, const std::string& secret_hash) {
+    if (secret_hash.empty()) throw StorageError("a device secret needs its hash");
+    return Write<bool>([&](SqlTransaction& tx) {
+        return tx.Execute("UPDATE accounts SET device_secret_hash = $2 WHERE id = $1 AND device_secret_hash = ''",
+                          {user_id, secret_hash}) == 1;
+    });
+}
+
+std::optional<Account> SqlStorage::ReplaceDeviceSecret(int64_t user_id, const std::string& device_id,
+                                                       const std::string& secret_hash) {
+    if (secret_hash.empty()) throw StorageError("a device secret needs its hash");
+    return Write<std::optional<Account>>([&](SqlTransaction& tx) {
+        tx.Execute("UPDATE accounts SET device_secret_hash = $2, device_id = CASE WHEN $3 = '' OR EXISTS "
+                   "(SELECT 1 FROM accounts other WHERE other.device_id = $3 AND other.id <> $1) "
+                   "THEN device_id ELSE $3 END WHERE id = $1",
+                   {user_id, secret_hash, device_id});
+        return SelectAccount(tx, user_id, false);
+    });
+}
+
 std::optional<Account> SqlStorage::BindOpenId(int64_t user_id, const std::string& openid, const std::string& unionid,
                                               const std::string& name, const std::string& avatar_url, int64_t now) {
-    AccountUpdate update;
-    update.openid = openid;
-    update.unionid = unionid;
-    update.name = name;
-    update.avatar_url = avatar_url;
-    return UpdateAccount(user_id, update, now);
+    return Write<std::optional<Account>>([&](SqlTransaction& tx) {
+        // The check and the change are one statement; the unique index settles a race.
+        tx.Execute("UPDATE accounts SET update_at = $2, openid = $3, unionid = $4, name = $5, avatar_url = $6 "
+                   "WHERE id = $1 AND NOT EXISTS (SELECT 1 FROM accounts other WHERE other.openid = $3 "
+                   "AND other.id <> $1)",
+                   {user_id, now, openid, unionid, name, avatar_url});
+        return SelectAccount(tx, user_id, false);
+    });
 }
 
 // --- Sessions ---
@@ -223,6 +255,22 @@ void SqlStorage::CreateSession(int64_t user_id, const std::string& token_hash, i
     RunWrite([&](SqlTransaction& tx) {
         tx.Execute("INSERT INTO sessions (token_hash, user_id, expires_at) VALUES ($1, $2, $3)",
                    {token_hash, user_id, expires_at});
+    });
+}
+
+void SqlStorage::CreateSession(const std::string& token_hash, const SessionRecord& session, int64_t expires_at) {
+    RunWrite([&](SqlTransaction& tx) {
+        tx.Execute("INSERT INTO sessions (token_hash, user_id, expires_at, app_id, sign_key) VALUES ($1, $2, $3, $4, $5)",
+                   {token_hash, session.user_id, expires_at, session.app_id, session.sign_key});
+    });
+}
+
+std::optional<SessionRecord> SqlStorage::FindLiveSession(const std::string& token_hash, int64_t now) {
+    return Read<std::optional<SessionRecord>>([&](SqlTransaction& tx) -> std::optional<SessionRecord> {
+        auto rows = tx.Query("SELECT user_id, app_id, sign_key FROM sessions WHERE token_hash = $1 AND expires_at > $2",
+                             {token_hash, now});
+        if (rows.empty()) return std::nullopt;
+        return SessionRecord{rows.front().Int(0), rows.front().Int(1), rows.front().Text(2)};
     });
 }
 
@@ -336,42 +384,65 @@ int64_t SqlStorage::ResetUser(int64_t user_id) {
 
 // --- Money ---
 
+std::optional<StoredMoneyAnswer> SqlStorage::FindMoneyAnswer(int64_t user_id, const std::string& kind,
+                                                             const std::string& idempotency_key) {
+    return Read<std::optional<StoredMoneyAnswer>>([&](SqlTransaction& tx) -> std::optional<StoredMoneyAnswer> {
+        auto stored = FindAnswer(tx, user_id, kind.c_str(), idempotency_key);
+        if (!stored) return std::nullopt;
+        return StoredMoneyAnswer{stored->status, stored->fingerprint, stored->answer};
+    });
+}
+
 ClaimResult SqlStorage::ClaimReward(const ClaimRequest& request) {
     RequireKey(request.idempotency_key);
     if (request.units < 0) throw StorageError("a reward cannot be negative");
     return Write<ClaimResult>([&](SqlTransaction& tx) {
         // The account row lock serializes every money operation of this account.
         auto account = SelectAccount(tx, request.user_id, true);
-        if (!account) return ClaimResult{ClaimStatus::no_account, ClaimStatus::no_account, 0, 0};
+        if (!account) return ClaimResult{ClaimStatus::no_account, ClaimStatus::no_account, 0, 0, {}};
         if (auto stored = FindAnswer(tx, request.user_id, "claim", request.idempotency_key)) {
-            auto first = StatusFromText(stored->status,
-                                        {ClaimStatus::granted, ClaimStatus::daily_limit, ClaimStatus::ad_invalid});
-            return ClaimResult{ClaimStatus::replayed, first, stored->granted_units, stored->balance_units};
+            if (!SameRequest(*stored, request.fingerprint)) {
+                return ClaimResult{ClaimStatus::key_reused, ClaimStatus::key_reused, 0, account->money_units, {}};
+            }
+            auto first = StatusFromText(stored->status, {ClaimStatus::granted, ClaimStatus::daily_limit,
+                                                         ClaimStatus::lifetime_limit, ClaimStatus::day_budget,
+                                                         ClaimStatus::ad_invalid});
+            return ClaimResult{ClaimStatus::replayed, first, stored->granted_units, stored->balance_units,
+                               stored->answer};
         }
         const std::string reference = std::to_string(request.reward_id);
+        const bool same_day = account->daily_day == request.day;
         ClaimResult result{ClaimStatus::granted, ClaimStatus::granted, request.units,
-                           account->money_units + request.units};
-        if (request.max_per_day) {
+                           account->money_units + request.units, {}};
+        auto refuse = [&](ClaimStatus status) { result = ClaimResult{status, status, 0, account->money_units, {}}; };
+        if (request.max_per_life) {
+            auto count = tx.Query("SELECT COUNT(*) FROM ledger WHERE user_id = $1 AND kind = 'reward' "
+                                  "AND reference = $2",
+                                  {request.user_id, reference});
+            if (count.at(0).Int(0) >= *request.max_per_life) refuse(ClaimStatus::lifetime_limit);
+        }
+        if (result.status == ClaimStatus::granted && request.max_per_day) {
             auto count = tx.Query("SELECT COUNT(*) FROM ledger WHERE user_id = $1 AND kind = 'reward' "
                                   "AND reference = $2 AND day = $3",
                                   {request.user_id, reference, request.day});
-            if (count.at(0).Int(0) >= *request.max_per_day) {
-                result = ClaimResult{ClaimStatus::daily_limit, ClaimStatus::daily_limit, 0, account->money_units};
-            }
+            if (count.at(0).Int(0) >= *request.max_per_day) refuse(ClaimStatus::daily_limit);
+        }
+        if (result.status == ClaimStatus::granted && request.day_budget_units) {
+            const int64_t spent = same_day ? account->daily_amount_units : 0;
+            if (spent + request.units > *request.day_budget_units) refuse(ClaimStatus::day_budget);
         }
         if (result.status == ClaimStatus::granted && request.ad_view_id) {
             switch (UseAdView(tx, request.user_id, *request.ad_view_id, request.idempotency_key, request.now)) {
             case AdViewUse::used: break;
             // Not stored as the first answer: the view's callback may still arrive.
             case AdViewUse::pending: return ClaimResult{ClaimStatus::ad_pending, ClaimStatus::ad_pending, 0,
-                                                        account->money_units};
+                                                        account->money_units, {}};
             case AdViewUse::invalid:
-                result = ClaimResult{ClaimStatus::ad_invalid, ClaimStatus::ad_invalid, 0, account->money_units};
+                result = ClaimResult{ClaimStatus::ad_invalid, ClaimStatus::ad_invalid, 0, account->money_units, {}};
                 break;
             }
         }
         if (result.status == ClaimStatus::granted) {
-            const bool same_day = account->daily_day == request.day;
             tx.Execute("UPDATE accounts SET money_units = $2, total_money_units = total_money_units + $3, "
                        "daily_day = $4, daily_count = $5, daily_amount_units = $6 WHERE id = $1",
                        {request.user_id, result.balance_units, request.units, request.day,
@@ -380,8 +451,13 @@ ClaimResult SqlStorage::ClaimReward(const ClaimRequest& request) {
             AddLedger(tx, request.user_id, "reward", request.units, result.balance_units, reference, request.type,
                       request.day, request.now);
         }
+        if (request.answer) {
+            auto after = SelectAccount(tx, request.user_id, false);
+            result.answer = request.answer(result, after.value_or(*account));
+        }
         StoreAnswer(tx, request.user_id, "claim", request.idempotency_key,
-                    {ToString(result.status), result.granted_units, result.balance_units, std::nullopt},
+                    {ToString(result.status), result.granted_units, result.balance_units, std::nullopt,
+                     request.fingerprint, result.answer},
                     request.now);
         return result;
     });
@@ -392,30 +468,54 @@ WithdrawalResult SqlStorage::CreateWithdrawal(const WithdrawalRequest& request) 
     if (request.units <= 0) throw StorageError("a withdrawal must be positive");
     return Write<WithdrawalResult>([&](SqlTransaction& tx) {
         auto account = SelectAccount(tx, request.user_id, true);
-        if (!account) return WithdrawalResult{WithdrawalStatus::no_account, WithdrawalStatus::no_account, {}, 0};
+        if (!account) return WithdrawalResult{WithdrawalStatus::no_account, WithdrawalStatus::no_account, {}, 0, {}};
         if (auto stored = FindAnswer(tx, request.user_id, "withdrawal", request.idempotency_key)) {
+            if (!SameRequest(*stored, request.fingerprint)) {
+                return WithdrawalResult{WithdrawalStatus::key_reused, WithdrawalStatus::key_reused, {},
+                                        account->money_units, {}};
+            }
             auto first = StatusFromText(stored->status,
                                         {WithdrawalStatus::created, WithdrawalStatus::insufficient_balance,
                                          WithdrawalStatus::daily_limit, WithdrawalStatus::tier_used,
                                          WithdrawalStatus::out_of_order});
             std::optional<Withdrawal> row;
             if (stored->withdrawal_id) row = SelectWithdrawal(tx, *stored->withdrawal_id);
-            return WithdrawalResult{WithdrawalStatus::replayed, first, row, stored->balance_units};
+            return WithdrawalResult{WithdrawalStatus::replayed, first, row, stored->balance_units, stored->answer};
         }
 
-        auto refuse = [&](WithdrawalStatus status) {
+        auto finish = [&](WithdrawalResult result, std::optional<int64_t> id) {
+            if (request.answer) {
+                auto after = SelectAccount(tx, request.user_id, false);
+                result.answer = request.answer(result, after.value_or(*account));
+            }
             StoreAnswer(tx, request.user_id, "withdrawal", request.idempotency_key,
-                        {ToString(status), 0, account->money_units, std::nullopt}, request.now);
-            return WithdrawalResult{status, status, {}, account->money_units};
+                        {ToString(result.status), 0, result.balance_units, id, request.fingerprint, result.answer},
+                        request.now);
+            return result;
+        };
+        auto refuse = [&](WithdrawalStatus status) {
+            return finish(WithdrawalResult{status, status, {}, account->money_units, {}}, std::nullopt);
         };
         if (request.debit_balance && account->money_units < request.units) {
             return refuse(WithdrawalStatus::insufficient_balance);
         }
         // Rejected withdrawals were refunded, so they neither use up a tier nor count on the day.
-        if (request.once_per_tier &&
-            !tx.Query("SELECT id FROM withdrawals WHERE user_id = $1 AND tier_key = $2 AND status <> 3",
-                      {request.user_id, request.tier_key})
-                 .empty()) {
+        auto tierUsed = [&](const std::string& key) {
+            return !tx.Query("SELECT id FROM withdrawals WHERE user_id = $1 AND tier_key = $2 AND status <> 3",
+                             {request.user_id, key})
+                        .empty();
+        };
+        std::string tier_key = request.tier_key;
+        if (!request.tier_candidates.empty()) {
+            tier_key.clear();
+            for (const std::string& candidate : request.tier_candidates) {
+                if (!tierUsed(candidate)) {
+                    tier_key = candidate;
+                    break;
+                }
+            }
+            if (tier_key.empty()) return refuse(WithdrawalStatus::tier_used);
+        } else if (request.once_per_tier && tierUsed(tier_key)) {
             return refuse(WithdrawalStatus::tier_used);
         }
         for (const std::string& earlier : request.earlier_tier_keys) {
@@ -439,17 +539,16 @@ WithdrawalResult SqlStorage::CreateWithdrawal(const WithdrawalRequest& request) 
                                  "balance_after_units, tier_key, day, status, created_at, updated_at) "
                                  "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, 1, $9, $9) RETURNING id",
                                  {request.user_id, account->app_id, request.wd_type, request.units, debited, balance,
-                                  request.tier_key, request.day, request.now});
+                                  tier_key, request.day, request.now});
         const int64_t id = inserted.at(0).Int(0);
         if (debited > 0) {
             tx.Execute("UPDATE accounts SET money_units = $2 WHERE id = $1", {request.user_id, balance});
             AddLedger(tx, request.user_id, "withdrawal", -debited, balance, std::to_string(id),
                       std::to_string(request.wd_type), request.day, request.now);
         }
-        StoreAnswer(tx, request.user_id, "withdrawal", request.idempotency_key,
-                    {ToString(WithdrawalStatus::created), 0, balance, id}, request.now);
-        return WithdrawalResult{WithdrawalStatus::created, WithdrawalStatus::created, SelectWithdrawal(tx, id),
-                                balance};
+        return finish(WithdrawalResult{WithdrawalStatus::created, WithdrawalStatus::created, SelectWithdrawal(tx, id),
+                                       balance, {}},
+                      id);
     });
 }
 

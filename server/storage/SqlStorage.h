@@ -22,11 +22,16 @@ public:
     std::optional<Account> FindAccountByDevice(const std::string& device_id) override;
     std::optional<Account> FindAccountByOpenId(const std::string& openid) override;
     std::optional<Account> UpdateAccount(int64_t user_id, const AccountUpdate& update, int64_t now) override;
+    bool ClaimDeviceSecret(int64_t user_id, const std::string& secret_hash) override;
+    std::optional<Account> ReplaceDeviceSecret(int64_t user_id, const std::string& device_id,
+                                               const std::string& secret_hash) override;
     std::optional<Account> BindOpenId(int64_t user_id, const std::string& openid, const std::string& unionid,
                                       const std::string& name, const std::string& avatar_url, int64_t now) override;
 
     void CreateSession(int64_t user_id, const std::string& token_hash, int64_t expires_at) override;
+    void CreateSession(const std::string& token_hash, const SessionRecord& session, int64_t expires_at) override;
     std::optional<int64_t> FindSession(const std::string& token_hash, int64_t now) override;
+    std::optional<SessionRecord> FindLiveSession(const std::string& token_hash, int64_t now) override;
     void DeleteSessionsOf(int64_t user_id) override;
     int64_t DeleteExpiredSessions(int64_t now) override;
 
@@ -39,6 +44,8 @@ public:
     std::optional<CacheEntry> GetCache(int64_t user_id, const std::string& table) override;
     int64_t ResetUser(int64_t user_id) override;
 
+    std::optional<StoredMoneyAnswer> FindMoneyAnswer(int64_t user_id, const std::string& kind,
+                                                     const std::string& idempotency_key) override;
     ClaimResult ClaimReward(const ClaimRequest& request) override;
     WithdrawalResult CreateWithdrawal(const WithdrawalRequest& request) override;
     std::vector<Withdrawal> ListWithdrawals(int64_t user_id) override;

@@ -33,14 +33,25 @@ public:
     virtual std::optional<Account> FindAccountByOpenId(const std::string& openid) = 0;
     // Applies the set fields and update_at = now; none when the account does not exist.
     virtual std::optional<Account> UpdateAccount(int64_t user_id, const AccountUpdate& update, int64_t now) = 0;
+    // Stores the hash of a newly issued device secret on an account that has none yet; false
+    // (and nothing changed) when the account already has one or does not exist.
+    virtual bool ClaimDeviceSecret(int64_t user_id, const std::string& secret_hash) = 0;
+    // Replaces the device secret, moving the account to `device_id` when no other account
+    // holds that device (a recovery through WeChat); none when the account does not exist.
+    virtual std::optional<Account> ReplaceDeviceSecret(int64_t user_id, const std::string& device_id,
+                                                       const std::string& secret_hash) = 0;
     // Binds the WeChat identity (openid, unionid, name, avatar); none when the account does not exist.
+    // An open id bound to another account is left alone: the answer then keeps the account's own.
     virtual std::optional<Account> BindOpenId(int64_t user_id, const std::string& openid, const std::string& unionid,
                                               const std::string& name, const std::string& avatar_url, int64_t now) = 0;
 
     // --- Sessions (only the SHA-256 hash of a token is ever stored; see SessionTokenHash) ---
     virtual void CreateSession(int64_t user_id, const std::string& token_hash, int64_t expires_at) = 0;
+    // A session of an application with the key its requests are signed with.
+    virtual void CreateSession(const std::string& token_hash, const SessionRecord& session, int64_t expires_at) = 0;
     // The account of a session that has not expired at `now`.
     virtual std::optional<int64_t> FindSession(const std::string& token_hash, int64_t now) = 0;
+    virtual std::optional<SessionRecord> FindLiveSession(const std::string& token_hash, int64_t now) = 0;
     virtual void DeleteSessionsOf(int64_t user_id) = 0;
     // Housekeeping: drops sessions that expired before `now`; returns how many.
     virtual int64_t DeleteExpiredSessions(int64_t now) = 0;
@@ -86,8 +97,13 @@ public:
     virtual int64_t ResetUser(int64_t user_id) = 0;
 
     // --- Money ---
-    // Grants a reward unless the day's cap for its reward id is reached; a replay of the same
-    // (user, idempotency key) returns the first result with no second effect.
+    // The stored first answer of a money request ("claim" or "withdrawal") and the fingerprint
+    // of its body; none when the key is new.
+    virtual std::optional<StoredMoneyAnswer> FindMoneyAnswer(int64_t user_id, const std::string& kind,
+                                                             const std::string& idempotency_key) = 0;
+    // Grants a reward unless the day's cap for its reward id, its lifetime cap or the day's
+    // budget is reached; a replay of the same (user, idempotency key) returns the first result
+    // with no second effect, and one with another fingerprint is key_reused.
     virtual ClaimResult ClaimReward(const ClaimRequest& request) = 0;
     // Records a pending withdrawal and debits the balance in the same transaction; replays as above.
     virtual WithdrawalResult CreateWithdrawal(const WithdrawalRequest& request) = 0;

@@ -8,6 +8,9 @@ const char* ToString(ClaimStatus status) {
     case ClaimStatus::daily_limit: return "daily_limit";
     case ClaimStatus::replayed: return "replayed";
     case ClaimStatus::no_account: return "no_account";
+    case ClaimStatus::lifetime_limit: return "lifetime_limit";
+    case ClaimStatus::day_budget: return "day_budget";
+    case ClaimStatus::key_reused: return "key_reused";
     case ClaimStatus::ad_pending: return "ad_pending";
     case ClaimStatus::ad_invalid: return "ad_invalid";
     }
@@ -32,6 +35,7 @@ const char* ToString(WithdrawalStatus status) {
     case WithdrawalStatus::replayed: return "replayed";
     case WithdrawalStatus::no_account: return "no_account";
     case WithdrawalStatus::out_of_order: return "out_of_order";
+    case WithdrawalStatus::key_reused: return "key_reused";
     }
     return "unknown";
 }

@@ -3,6 +3,7 @@
 // 1/10000 yuan ("units"); times are Unix seconds chosen by the caller.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -48,6 +49,7 @@ struct Account {
     int64_t black_time = 0;
     int64_t black_type = 0;
     std::string af_status;
+    std::string device_secret_hash; // SHA-256 of the device secret; '' until a login claims the account
 
     bool operator==(const Account&) const = default;
 };
@@ -59,6 +61,7 @@ struct DeviceLogin {
     std::string country;
     std::string adid;
     std::string app_version;
+    std::string device_secret_hash; // set on an account this login creates
 };
 
 struct LoginResult {
@@ -78,6 +81,15 @@ struct AccountUpdate {
     std::optional<std::string> af_status;
 };
 
+// A live session: its account, the application that opened it and its request-signing key.
+struct SessionRecord {
+    int64_t user_id = 0;
+    int64_t app_id = 0;
+    std::string sign_key;
+
+    bool operator==(const SessionRecord&) const = default;
+};
+
 // One stored record: a key and its JSON text.
 struct UserDataEntry {
     std::string key;
@@ -95,6 +107,16 @@ struct CacheEntry {
     bool operator==(const CacheEntry&) const = default;
 };
 
+struct ClaimResult;
+struct WithdrawalResult;
+
+// What a money request's idempotency key has on record.
+struct StoredMoneyAnswer {
+    std::string status;
+    std::string fingerprint; // '' for keys stored before fingerprints were kept
+    std::string answer;      // the whole first answer; '' for keys stored before answers were kept
+};
+
 struct ClaimRequest {
     int64_t user_id = 0;
     std::string idempotency_key;
@@ -103,6 +125,12 @@ struct ClaimRequest {
     int64_t units = 0;                    // amount to grant, already checked against the catalogue
     int64_t day = 0;                      // server day number the claim counts on
     std::optional<int64_t> max_per_day;   // claims of this reward id allowed per day; none = no cap
+    std::optional<int64_t> max_per_life;  // claims of this reward id allowed per account ever; none = no cap
+    std::optional<int64_t> day_budget_units; // most the account may be granted on `day` in all; none = no cap
+    std::string fingerprint;              // of the request; a replay with another one is refused
+    // Renders the whole answer from the result and the account after it; stored with the key
+    // in the same transaction and handed back verbatim to every replay. It may run more than once.
+    std::function<std::string(const ClaimResult&, const Account&)> answer;
     int64_t now = 0;
     // An advert-gated reward: the rewarded view (the view id of a stored impression of this
     // user) that pays for it; the claim uses the view up in its own transaction.
@@ -111,13 +139,16 @@ struct ClaimRequest {
 
 // ad_pending: no impression of the view has arrived yet (nothing is stored, a retry may be
 // granted); ad_invalid: the view is used up or is not this user's.
-enum class ClaimStatus { granted, daily_limit, replayed, no_account, ad_pending, ad_invalid };
+enum class ClaimStatus {
+    granted, daily_limit, replayed, no_account, ad_pending, ad_invalid, lifetime_limit, day_budget, key_reused
+};
 
 struct ClaimResult {
     ClaimStatus status = ClaimStatus::granted;
     ClaimStatus first_status = ClaimStatus::granted; // for a replay: what the first request got
     int64_t granted_units = 0;
     int64_t balance_units = 0;
+    std::string answer; // for a replay: the stored answer ('' for keys stored before answers were kept)
 };
 
 // One rewarded view the ad network reported through its signed callback.
@@ -165,20 +196,29 @@ struct WithdrawalRequest {
     int64_t units = 0;
     bool debit_balance = true;           // false for payouts that do not come from the balance
     std::string tier_key;                // identifies the tier for once_per_tier
+    // Tiers of equal standing, in order: the first one not used yet is chosen inside the
+    // transaction (and becomes tier_key); when all are used the withdrawal is tier_used.
+    std::vector<std::string> tier_candidates;
     int64_t day = 0;                     // server day number
     std::optional<int64_t> max_per_day;  // withdrawals of this wd_type per day (rejected ones excluded); none = no cap
     bool once_per_tier = false;          // refuse when a non-rejected withdrawal of tier_key exists
     std::vector<std::string> earlier_tier_keys;  // tiers that must each have a non-rejected withdrawal first
+    std::string fingerprint;             // of the request; a replay with another one is refused
+    // As ClaimRequest::answer: the whole answer, stored with the key in the same transaction.
+    std::function<std::string(const WithdrawalResult&, const Account&)> answer;
     int64_t now = 0;
 };
 
-enum class WithdrawalStatus { created, insufficient_balance, daily_limit, tier_used, replayed, no_account, out_of_order };
+enum class WithdrawalStatus {
+    created, insufficient_balance, daily_limit, tier_used, replayed, no_account, out_of_order, key_reused
+};
 
 struct WithdrawalResult {
     WithdrawalStatus status = WithdrawalStatus::created;
     WithdrawalStatus first_status = WithdrawalStatus::created; // for a replay
     std::optional<Withdrawal> withdrawal;                      // set when one was created
     int64_t balance_units = 0;
+    std::string answer; // for a replay: the stored answer ('' for keys stored before answers were kept)
 };
 
 enum class TransitionStatus { changed, not_found, not_pending };

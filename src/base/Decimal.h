@@ -62,6 +62,9 @@ class Decimal {
   // text and std::overflow_error for a value out of range.
   static std::optional<Decimal> TryParse(std::string_view text);
   static Decimal Parse(std::string_view text);
+  // TryParse that also rejects text with more significant digits than a Decimal holds, instead
+  // of rounding them away (trailing zeros beyond the scale are no loss and are accepted).
+  static std::optional<Decimal> TryParseExact(std::string_view text);
 
   // Every digit of the scale, no exponent: "0.30", "-1.5", "100".
   std::string ToString() const;
@@ -109,7 +112,8 @@ class Decimal {
 
  private:
   enum class ParseStatus { kOk, kSyntax, kOverflow };
-  static ParseStatus ParseInto(std::string_view text, Decimal& out);
+  // `inexact`, when given, is set when non-zero digits had to be rounded away.
+  static ParseStatus ParseInto(std::string_view text, Decimal& out, bool* inexact = nullptr);
   // Builds a value from a checked mantissa and scale; only for values already in range.
   static Decimal FromParts(U128 mantissa, int scale, bool negative);
   // Rounds an exact result wide / 10^scale, plus "something non-zero lies below" (sticky), half

@@ -77,7 +77,8 @@ std::string FixedText(bool negative, U128 mantissa, int scale) {
 
 // Reads the text into significant digits times a power of ten, then picks the largest scale
 // (at most 28, and no more than the text asks for) whose rounded mantissa fits 96 bits.
-Decimal::ParseStatus Decimal::ParseInto(std::string_view text, Decimal& out) {
+Decimal::ParseStatus Decimal::ParseInto(std::string_view text, Decimal& out, bool* inexact) {
+  if (inexact) *inexact = false;
   size_t pos = 0;
   bool negative = false;
   if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) negative = text[pos++] == '-';
@@ -117,12 +118,14 @@ Decimal::ParseStatus Decimal::ParseInto(std::string_view text, Decimal& out) {
   for (int scale = std::min(wantedScale, 29 - integerDigits); scale >= 0; --scale) {
     const int kept = integerDigits + scale;  // digits of the mantissa at this scale, at most 29
     U128 mantissa = 0;
+    if (inexact) *inexact = kept < 0;  // every digit lies below the scale
     for (int i = 0; i < std::min(kept, significant); ++i) mantissa = mantissa * 10 + run.At(first + i);
     if (kept > significant) mantissa *= Pow10(kept - significant);
     if (kept >= 0 && kept < significant) {
       const int next = run.At(first + kept);
       bool sticky = false;
       for (size_t i = first + kept + 1; i < run.Size() && !sticky; ++i) sticky = run.At(i) != 0;
+      if (inexact && (next != 0 || sticky)) *inexact = true;
       if (next > 5 || (next == 5 && (sticky || (mantissa & 1) != 0))) ++mantissa;
     }
     if (mantissa <= kMaxMantissa) {
@@ -131,6 +134,13 @@ Decimal::ParseStatus Decimal::ParseInto(std::string_view text, Decimal& out) {
     }
   }
   return ParseStatus::kOverflow;
+}
+
+std::optional<Decimal> Decimal::TryParseExact(std::string_view text) {
+  Decimal value;
+  bool inexact = false;
+  if (ParseInto(text, value, &inexact) != ParseStatus::kOk || inexact) return std::nullopt;
+  return value;
 }
 
 std::optional<Decimal> Decimal::TryParse(std::string_view text) {

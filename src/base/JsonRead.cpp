@@ -137,7 +137,8 @@ bool JsonRead(const Json& value, Decimal& out) {
   }
   const auto text = JsonNumberText(value);
   if (!text) return false;
-  const auto parsed = Decimal::TryParse(*text);
+  // Money arrives here: digits beyond a Decimal's precision are refused, never rounded away.
+  const auto parsed = Decimal::TryParseExact(*text);
   if (!parsed) return false;
   out = *parsed;
   return true;

@@ -104,7 +104,7 @@ TEST_F(CommHttpClientTest, EachKindOfAnswerEndsInOneCallback) {
   }
 }
 
-TEST_F(CommHttpClientTest, TextResultIsTheDecipheredBodyEvenForARefusal) {
+TEST_F(CommHttpClientTest, TextResultOfARefusalIsAFailureWithTheServersMessage) {
   const std::string refusal = R"({"code":3001,"message":"unknown_key","data":null})";
   const ScriptedServer::Answer answer{200, Envelope(refusal)};
   Serve([answer](const SeenRequest&) { return answer; });
@@ -117,9 +117,10 @@ TEST_F(CommHttpClientTest, TextResultIsTheDecipheredBodyEvenForARefusal) {
                                                   outcome->text = text;
                                                 });
   ASSERT_TRUE(PumpUntil([&] { return outcome->calls > 0; }));
-  EXPECT_TRUE(outcome->success);
-  EXPECT_EQ(outcome->message, "success");
-  EXPECT_EQ(outcome->text, refusal);
+  // A refused save must never read as a stored one.
+  EXPECT_FALSE(outcome->success);
+  EXPECT_EQ(outcome->message, "unknown_key");
+  EXPECT_FALSE(outcome->text);
 }
 
 TEST_F(CommHttpClientTest, ServerThatIsDownGivesNetworkErrorOnce) {
@@ -159,7 +160,7 @@ TEST_F(CommHttpClientTest, SendsTheFixedHeadersInOrderAndAnEncryptedBody) {
   const ScriptedServer::Answer answer{200, Envelope(R"({"code":0,"message":"success","data":null})")};
   Serve([answer](const SeenRequest&) { return answer; });
   auto outcome = std::make_shared<Outcome>();
-  RequestOptions options{std::string("tok-123"), std::string("req-1")};
+  RequestOptions options{std::string("tok-123"), std::string("req-1"), std::nullopt};
   CommHttpClient::Instance()->POST<std::string>(
       "/en/user/data", std::string(R"({"user_id":7,"名字":"小吃"})"),
       [outcome](bool, const std::string&, std::optional<std::string>) { ++outcome->calls; }, true, true, options);

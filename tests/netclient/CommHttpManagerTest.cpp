@@ -109,7 +109,7 @@ TEST_F(CommHttpManagerTest, SaveRefreshesTheTasksWhateverTheAnswer) {
   CommHttpManager::Instance()->saveUserData("user_info", "{}");
   EXPECT_TRUE(messages.empty());
   transport->Fail(0);
-  transport->Answer(1, Envelope(R"({"code":2002,"message":"session_invalid","data":null})"));
+  transport->Answer(1, Envelope(R"({"code":3004,"message":"record_too_large","data":null})"));
   EXPECT_EQ(messages, (std::vector<std::string>{"callback", "guide", "check", "guide", "check"}));
   EXPECT_EQ(callbacks, 1);
   EXPECT_EQ(Body(0)["data"][0]["data_k"], "user_info");
@@ -168,7 +168,7 @@ TEST_F(CommHttpManagerTest, ResetUserEmptiesThePreferencesAndQuits) {
   session.userInfo.device_id = "dev-1";
   CommHttpManager::Instance()->ResetUser();
   EXPECT_EQ(Body(0)["device_id"], "dev-1");
-  transport->Answer(0, Envelope(R"({"code":2002,"message":"session_invalid","data":null})"));
+  transport->Answer(0, Envelope(R"({"code":2005,"message":"device_mismatch","data":null})"));
   EXPECT_TRUE(ProfileManager::Instance()->HasKey("key_config"));
   EXPECT_FALSE(engine->quitRequested());
   CommHttpManager::Instance()->ResetUser();

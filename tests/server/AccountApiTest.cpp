@@ -131,13 +131,17 @@ TEST_F(AccountApi, BindChecksTheTokenWithWeChatBeforeStoringTheOpenId) {
   EXPECT_EQ(Bind(player, "good-token", "o-" + Unique()).message, MessageOf(ApiError::AlreadyBound));
 }
 
-TEST_F(AccountApi, BindWithoutASessionNeverReachesWeChat) {
-  wire::CommLoginRequest bind = LoginRequest("device-" + Unique());
-  bind.platform = 1;
-  bind.token = "good-token";
-  bind.openid = "o-" + Unique();
-  EXPECT_EQ(client_->Post(ApiPath::kLogin, bind).message, MessageOf(ApiError::Unauthorized));
-  EXPECT_EQ(wechat_.calls.load(), 0);
+TEST_F(AccountApi, AWeChatLoginWithoutASessionOpensOnlyAnAccountBoundToThatIdentity) {
+  wire::CommLoginRequest recover = LoginRequest("device-" + Unique());
+  recover.platform = 1;
+  recover.token = "bad-token";
+  recover.openid = "o-" + Unique();
+  EXPECT_EQ(client_->Post(ApiPath::kLogin, recover).message, MessageOf(ApiError::WeChatRefused));
+  recover.token = "good-token";
+  EXPECT_EQ(client_->Post(ApiPath::kLogin, recover).message, MessageOf(ApiError::NotBound));
+  recover.device_id = std::nullopt;
+  EXPECT_EQ(client_->Post(ApiPath::kLogin, recover).message, MessageOf(ApiError::MissingField));
+  EXPECT_EQ(wechat_.calls.load(), 2);
 }
 
 TEST_F(AccountApi, UpdateStoresDeviceDetailsButNotTheServersVerdict) {
@@ -154,7 +158,7 @@ TEST_F(AccountApi, UpdateStoresDeviceDetailsButNotTheServersVerdict) {
   EXPECT_EQ(account.device_type, 0);
 }
 
-TEST_F(AccountApi, ResetNeedsTheAccountsDeviceAndRemovesItsRecords) {
+TEST_F(AccountApi, ResetNeedsTheAccountsDeviceAndSecretAndRemovesItsRecords) {
   Player player = Login();
   wire::UserDataSaveRequest save;
   save.user_id = player.id;
@@ -168,6 +172,8 @@ TEST_F(AccountApi, ResetNeedsTheAccountsDeviceAndRemovesItsRecords) {
   reset.device_id = "another-device";
   EXPECT_EQ(client_->Post(ApiPath::kResetUser, reset, As(player)).message, MessageOf(ApiError::DeviceMismatch));
   reset.device_id = player.device;
+  EXPECT_EQ(client_->Post(ApiPath::kResetUser, reset, As(player)).message, MessageOf(ApiError::DeviceSecretInvalid));
+  reset.device_secret = IssuedSecrets::Shared().DeviceSecret(player.device);
   EXPECT_EQ(Data<wire::ResetUserResponse>(client_->Post(ApiPath::kResetUser, reset, As(player))).effect, 1);
 
   Player again = Login(player.device);
@@ -198,12 +204,12 @@ TEST_F(AccountApi, StoppingLetsARequestInFlightFinish) {
     released.wait();
   };
   auto bind = std::async(std::launch::async, [&] {
-    TestClient other("127.0.0.1", server_->port(), config_.apps.at(0));
+    auto other = NewClient();
     wire::CommLoginRequest request = LoginRequest(player.device);
     request.platform = 1;
     request.token = "good-token";
     request.openid = "o-" + Unique();
-    return other.Post(ApiPath::kLogin, request, As(player));
+    return other->Post(ApiPath::kLogin, request, As(player));
   });
   ASSERT_EQ(entered.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
   auto stopped = std::async(std::launch::async, [&] { server_->Stop(); });
@@ -249,6 +255,7 @@ TEST_F(AccountApi, ServersSharingOneStoreShareSessions) {
   second.Start();
   Player player = Login();
   TestClient other("127.0.0.1", second.port(), config_.apps.at(0));
+  other.now = [this] { return clock_->Now(); };
   wire::UserDataGetRequest get;
   get.user_id = player.id;
   get.app_id = AppId();

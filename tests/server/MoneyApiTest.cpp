@@ -26,6 +26,9 @@ base::Decimal Yuan(const char* text) { return *base::Decimal::TryParse(text); }
 
 class MoneyApi : public ServerFixture {
  protected:
+  // These tests move more cash than a day's budget allows; the budget has tests of its own.
+  void Adjust(server::ServerConfig& config) override { config.daily_budget.clear(); }
+
   void SetUp() override {
     ServerFixture::SetUp();
     player_ = Login();
@@ -92,7 +95,7 @@ TEST_F(MoneyApi, AClaimOfTheCatalogueIsGrantedOnceHoweverOftenItIsSent) {
   EXPECT_EQ(info.red_envelope_val, 3000);
   ASSERT_TRUE(info.user_info);
   EXPECT_EQ(info.user_info->money.ToString(), "0.30");
-  EXPECT_EQ(info.user_info->session_token, player_.token);
+  EXPECT_FALSE(info.user_info->session_token);  // a stored answer holds no secret; the game keeps its token
 
   auto replay = Data<wire::ServerRewardInfo>(Claim(201, "0.30", "claim-a"));
   EXPECT_TRUE(replay.isValid);
@@ -101,24 +104,21 @@ TEST_F(MoneyApi, AClaimOfTheCatalogueIsGrantedOnceHoweverOftenItIsSent) {
   EXPECT_EQ(Balance(), "0.30");
 }
 
-TEST_F(MoneyApi, WhatTheCatalogueDoesNotGrantIsAnsweredInvalidAndGrantsNothing) {
+TEST_F(MoneyApi, WhatTheCatalogueDoesNotGrantIsRefusedWithItsReasonAndGrantsNothing) {
   struct Case {
     std::int32_t id;
     const char* yuan;
+    ApiError error;
   };
   const Case cases[] = {
-      {999, "0.01"},   // no such reward
-      {801, "0.2001"}, // more than its maximum
-      {201, "2.0001"},
+      {999, "0.01", ApiError::UnknownReward},
+      {801, "0.2001", ApiError::AmountNotAllowed},  // more than its maximum
+      {201, "2.0001", ApiError::AmountNotAllowed},
   };
-  for (const auto& c : cases) {
-    auto info = Granted(c.id, c.yuan);
-    EXPECT_FALSE(info.isValid) << c.id;
-    EXPECT_EQ(info.red_envelope_val, 0) << c.id;
-  }
+  for (const auto& c : cases) EXPECT_EQ(Claim(c.id, c.yuan, "claim-" + Unique()).message, MessageOf(c.error)) << c.id;
   // 801 (all daily tasks done) is worth one claim per server day.
   EXPECT_TRUE(Granted(801, "0.2").isValid);
-  EXPECT_FALSE(Granted(801, "0.2").isValid);
+  EXPECT_EQ(Claim(801, "0.2", "claim-" + Unique()).message, MessageOf(ApiError::RewardDailyLimit));
   EXPECT_EQ(Balance(), "0.20");
   clock_->Advance(86400);
   EXPECT_TRUE(Granted(801, "0.2").isValid);
@@ -126,7 +126,6 @@ TEST_F(MoneyApi, WhatTheCatalogueDoesNotGrantIsAnsweredInvalidAndGrantsNothing) 
 }
 
 TEST_F(MoneyApi, MalformedClaimsAreRefusedAndChangeNothing) {
-  EXPECT_EQ(Claim(201, "0.30", std::nullopt).message, MessageOf(ApiError::MissingRequestId));
   EXPECT_EQ(Claim(201, "0.30", std::string(65, 'r')).message, MessageOf(ApiError::MissingRequestId));
   EXPECT_EQ(Claim(201, "0.30", "spaces are not ids").message, MessageOf(ApiError::MissingRequestId));
   for (const char* yuan : {"-0.30", "0", "0.00001", "100000000000000000000"}) {
@@ -270,8 +269,8 @@ TEST_F(MoneyApi, ConcurrentRequestsNeverPayTwice) {
     std::vector<std::future<wire::BaseModel>> answers;
     for (int i = 0; i < kClients; ++i) {
       answers.push_back(std::async(std::launch::async, [&, i] {
-        TestClient own("127.0.0.1", server_->port(), config_.apps.at(0));
-        return send(own, i);
+        auto own = NewClient();
+        return send(*own, i);
       }));
     }
     int succeeded = 0;

@@ -69,13 +69,16 @@ class ServerFixture : public testing::Test {
     // that a test moved days ahead would delete the sessions of tests running beside it. Tests of
     // housekeeping sweep with RunOnce.
     config_.admin.housekeeping_interval_seconds = 0;
-    if (const char* pg = std::getenv("SNACK_TEST_PG_URL"); pg && *pg) {
+    if (const char* pg = std::getenv("SNACK_TEST_PG_URL"); pg && *pg && !onSqlite_) {
       config_.database = pg;
     } else {
       folder_ = std::filesystem::temp_directory_path() / ("snack-server-" + Unique());
       std::filesystem::create_directories(folder_);
       config_.database = "sqlite:" + (folder_ / "server.db").string();
     }
+    // Every test opens accounts from this one address (on PostgreSQL also every other test's);
+    // the creation limit has a test of its own.
+    config_.account_creation_limit.per_address = 0;
     Adjust(config_);
     clock_ = std::make_shared<server::ManualClock>(kStart);
     server_ = std::make_unique<server::GameServer>(config_, clock_);
@@ -87,7 +90,7 @@ class ServerFixture : public testing::Test {
     client_.reset();
     if (server_) server_->Stop();
     server_.reset();
-    wechatServer_->Stop();
+    if (wechatServer_) wechatServer_->Stop();
     if (!folder_.empty()) std::filesystem::remove_all(folder_);
   }
 
@@ -95,7 +98,9 @@ class ServerFixture : public testing::Test {
   virtual void Adjust(server::ServerConfig&) {}
 
   std::unique_ptr<TestClient> NewClient(std::size_t app = 0) {
-    return std::make_unique<TestClient>("127.0.0.1", server_->port(), config_.apps.at(app));
+    auto client = std::make_unique<TestClient>("127.0.0.1", server_->port(), config_.apps.at(app));
+    client->now = [clock = clock_] { return clock->Now(); };
+    return client;
   }
 
   // Ids that no other test (also on a shared PostgreSQL) uses.
@@ -144,6 +149,7 @@ class ServerFixture : public testing::Test {
 
   std::int32_t AppId() const { return config_.apps.at(0).app_id; }
 
+  bool onSqlite_ = false;  // a test may insist on SQLite even where PostgreSQL is at hand
   server::ServerConfig config_;
   WeChatStandIn wechat_;
   std::unique_ptr<server::HttpServer> wechatServer_;

@@ -9,7 +9,8 @@
 //
 // Lines: "ack DEVICE rec N" after the server answered a save of user_info {"n":N} as done
 // (each player saves N = 1, 3, 5, ... one after the other), and "ack DEVICE claim" after a
-// granted claim of one unit. Afterwards a player's stored N must be at least the last one
+// granted claim of one unit; "secret DEVICE S" hands the device secret of a player's first
+// login to the verifying run, which logs in again as that device. Afterwards a player's stored N must be at least the last one
 // acknowledged, and the balance at least the number of acknowledged claims.
 
 #include <unistd.h>
@@ -71,6 +72,7 @@ Player Login(servertest::TestClient& client, const std::string& device) {
     if (answer.code != 0 || !answer.DataAs(account).empty()) {
         throw std::runtime_error("login of " + device + " failed: " + answer.message);
     }
+    if (account.device_secret) Acknowledge("secret " + device + " " + *account.device_secret);
     return {account.ID, account.session_token.value_or(""),
             server::MoneyUnits::FromDecimal(account.money, INT64_MAX).value_or(-1)};
 }
@@ -126,7 +128,13 @@ int Verify(const Target& target) {
         std::istringstream words(line);
         std::string ack, device, kind;
         std::int64_t n = 0;
-        if (!(words >> ack >> device >> kind) || ack != "ack") continue;
+        if (!(words >> ack >> device >> kind)) continue;
+        if (ack == "secret") {
+            std::lock_guard lock(servertest::IssuedSecrets::Shared().mutex);
+            servertest::IssuedSecrets::Shared().deviceSecrets[device] = kind;
+            continue;
+        }
+        if (ack != "ack") continue;
         ++acknowledged;
         if (kind == "rec" && words >> n) last_record[device] = std::max(last_record[device], n);
         if (kind == "claim") ++claims[device];

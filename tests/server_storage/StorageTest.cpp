@@ -557,6 +557,51 @@ TEST_P(StorageTest, RefusesAStoreWrittenByANewerVersion) {
     }
 }
 
+TEST_P(StorageTest, AStoreOfTheFirstVersionOpensAndMigrates) {
+    // Take the store back to version 1, with two accounts bound to one WeChat identity (which
+    // version 1 allowed), a pending session and a stored money answer.
+    const int64_t first = NewAccount("device-a");
+    const int64_t second = NewAccount("device-b");
+    ASSERT_EQ(Claim(first, "key-1", 201, 30).status, ClaimStatus::granted);
+    store_.reset();
+    for (const char* sql : {"DROP INDEX accounts_openid", "DROP TABLE request_ids",
+                            "ALTER TABLE accounts DROP COLUMN device_secret_hash",
+                            "ALTER TABLE sessions DROP COLUMN app_id", "ALTER TABLE sessions DROP COLUMN sign_key",
+                            "ALTER TABLE money_requests DROP COLUMN fingerprint",
+                            "ALTER TABLE money_requests DROP COLUMN answer", "UPDATE schema_version SET version = 1",
+                            "UPDATE accounts SET openid = 'o-shared', unionid = 'u-shared'"}) {
+        scratch_->ExecuteRaw(sql);
+    }
+    scratch_->ExecuteRaw("INSERT INTO sessions (token_hash, user_id, expires_at) VALUES ('old-hash', " +
+                         std::to_string(first) + ", " + std::to_string(kNow + 100) + ")");
+
+    store_ = scratch_->Open();
+    // The identity stays with the earliest account; the later one is unbound again.
+    EXPECT_EQ(store_->FindAccountByOpenId("o-shared")->id, first);
+    EXPECT_EQ(store_->GetAccount(second)->openid, "");
+    EXPECT_EQ(store_->GetAccount(second)->unionid, "");
+    // Accounts wait for their secret; old sessions have no signing key.
+    EXPECT_EQ(store_->GetAccount(first)->device_secret_hash, "");
+    EXPECT_TRUE(store_->ClaimDeviceSecret(first, "hash-1"));
+    EXPECT_FALSE(store_->ClaimDeviceSecret(first, "hash-2"));
+    EXPECT_EQ(store_->FindLiveSession("old-hash", kNow), (SessionRecord{first, 0, ""}));
+    // An old key still replays its first answer, whatever the request.
+    ClaimRequest replay;
+    replay.user_id = first;
+    replay.idempotency_key = "key-1";
+    replay.reward_id = 201;
+    replay.units = 30;
+    replay.day = kDay;
+    replay.fingerprint = "anything";
+    replay.now = kNow;
+    EXPECT_EQ(store_->ClaimReward(replay).status, ClaimStatus::replayed);
+    // And the identity cannot be bound twice from now on.
+    EXPECT_EQ(store_->BindOpenId(second, "o-shared", "", "", "", kNow)->openid, "");
+    store_.reset();
+    store_ = scratch_->Open();  // opening again changes nothing
+    EXPECT_EQ(store_->FindAccountByOpenId("o-shared")->id, first);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, StorageTest, ::testing::Values("sqlite", "postgresql"),
                          [](const ::testing::TestParamInfo<std::string>& backend) { return backend.param; });
 

@@ -21,7 +21,7 @@ TEST(WireJson, WritesUnsetTextsAsNullUnderTheirWireNames) {
   login.adid = "";
   EXPECT_EQ(wire::ToText(login),
             R"({"user_id":0,"app_id":10021,"platform":0,"token":null,"openid":null,"device_id":"dev-1",)"
-            R"("name":null,"avatar_url":null,"country":"cn","adid":"","app_version":null,"code":null})");
+            R"("name":null,"avatar_url":null,"country":"cn","adid":"","app_version":null,"code":null,"device_secret":null})");
 }
 
 TEST(WireJson, DecimalsKeepTheirDigitsBothWays) {

@@ -144,7 +144,10 @@ const wire::CommLoginResponse& DataManager::UserInfo() {
 void DataManager::SetUserInfo(const wire::CommLoginResponse& value) {
   userInfo = value;
   wire::CommLoginResponse kept = value;
+  // The session's secrets live in memory only.
   kept.session_token.reset();
+  kept.sign_key.reset();
+  kept.device_secret.reset();
   ProfileManager::Instance()->SaveString(KEY_COMM_USER_INFO, wire::ToText(kept));
 }
 

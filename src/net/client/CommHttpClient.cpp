@@ -11,6 +11,9 @@
 #include "net/client/Config.h"
 #include "net/client/EngineHttpTransport.h"
 #include "net/client/LogRedaction.h"
+#include "net/client/RequestId.h"
+#include "net/clock/TimeUtils.h"
+#include "net/wire/RequestSignature.h"
 #include "net/wire/ApiPath.h"
 #include "net/wire/BaseModel.h"
 
@@ -76,7 +79,17 @@ void CommHttpClient::Send(Method method, std::string_view url, std::optional<std
     request.headers.emplace_back(std::string(wire::ApiHeader::kAuthorization),
                                  std::string(wire::ApiHeader::kBearerPrefix) + *options.bearerToken);
   }
-  if (options.requestId) request.headers.emplace_back(std::string(wire::ApiHeader::kRequestId), *options.requestId);
+  const bool signs = options.bearerToken && !options.bearerToken->empty() && options.signKey && !options.signKey->empty();
+  std::optional<std::string> requestId = options.requestId;
+  if (signs && !requestId) requestId = RequestId::New();  // every signed request has an id of its own
+  if (requestId) request.headers.emplace_back(std::string(wire::ApiHeader::kRequestId), *requestId);
+  if (signs) {
+    const std::int64_t stamp = signingClock() ? signingClock()() : TimeUtils::GetNowUnixTime();
+    request.headers.emplace_back(std::string(wire::ApiHeader::kTimestamp), std::to_string(stamp));
+    request.headers.emplace_back(std::string(wire::ApiHeader::kSignature),
+                                 wire::RequestSignature::Sign(*options.signKey, verb, path, stamp, *requestId,
+                                                              request.body));
+  }
 
   Transport().Send(std::move(request), [done = std::move(done), cipher, isEncryption, method, verb,
                                         path](const engine::HttpResponse& response) {
@@ -112,6 +125,10 @@ void CommHttpClient::Send(Method method, std::string_view url, std::optional<std
     }
     done(Reply{true, kSuccess, std::move(text)});
   });
+}
+
+bool CommHttpClient::IsSessionRefusal(const std::string& message) {
+  return message == "session_invalid" || message == "signature_invalid" || message == "request_expired";
 }
 
 CommHttpClient::Decoded CommHttpClient::Decode(Method method, const std::string& path, const std::string& text,

@@ -7,9 +7,13 @@
 //   no answer, time-out, status!=200 -> (false, "网络错误", none)
 //   envelope code != 0              -> (false, the server's message, none)
 //   answer not decipherable/readable -> (false, "解析错误", none)
-// With T = std::string the deciphered text is handed over unchanged, envelope unread.
+// With T = std::string the deciphered text of a successful envelope is handed over unchanged.
+// A request with a session is signed (RequestSignature). When the server no longer knows the
+// session (or refuses its signature or time) the session renewer logs in again and the
+// request is sent once more with the new session; its answer is the one called back.
 // Requests run concurrently and complete in any order; callbacks run on the main thread.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -57,6 +61,14 @@ class CommHttpClient : public Common::SingletonMono<CommHttpClient> {
   // the server's verdict on the device back to analytics.
   void getDeviceInfo(std::string_view location, const std::function<void()>& action = nullptr);
 
+  // Logs in again and hands back the new session's options (none when the login failed).
+  using SessionRenewer = std::function<void(std::function<void(std::optional<RequestOptions>)>)>;
+  static void SetSessionRenewer(SessionRenewer renewer) { sessionRenewer() = std::move(renewer); }
+  // The server's Unix time as the client estimates it, for request stamps; none: the device's.
+  static void SetSigningClock(std::function<std::int64_t()> clock) { signingClock() = std::move(clock); }
+  // The refusals a new session mends.
+  static bool IsSessionRefusal(const std::string& message);
+
   // Replaces the transport of every client (tests, benchmarks); none restores the engine's.
   static void SetTransportOverride(std::shared_ptr<IHttpTransport> transport) {
     transportOverride() = std::move(transport);
@@ -79,18 +91,44 @@ class CommHttpClient : public Common::SingletonMono<CommHttpClient> {
 
   template <class T>
   void Request(Method method, std::string_view url, std::optional<std::string> param, Callback<T> callback,
-               bool isEncryption, bool needWrap, const RequestOptions& options) {
+               bool isEncryption, bool needWrap, const RequestOptions& options, bool renewed = false) {
     const std::string path = WithoutBase(url);
-    Send(method, url, std::move(param), isEncryption, options,
-         [callback = std::move(callback), needWrap, method, path](const Reply& reply) {
-           if (!callback) return;
-           if (!reply.ok) return callback(false, reply.message, std::nullopt);
+    Send(method, url, param, isEncryption, options,
+         [callback = std::move(callback), needWrap, method, path, url = std::string(url), param, isEncryption,
+          options, renewed](const Reply& reply) mutable {
+           auto retry = [&](const std::string& message) {
+             if (renewed || !options.bearerToken || !IsSessionRefusal(message) || !sessionRenewer()) return false;
+             sessionRenewer()([=](std::optional<RequestOptions> fresh) mutable {
+               if (!fresh) {
+                 if (callback) callback(false, message, std::nullopt);
+                 return;
+               }
+               RequestOptions next = options;
+               next.bearerToken = fresh->bearerToken;
+               next.signKey = fresh->signKey;
+               CommHttpClient::Instance()->Request<T>(method, url, std::move(param), std::move(callback), isEncryption,
+                                                      needWrap, next, true);
+             });
+             return true;
+           };
+           if (!reply.ok) {
+             if (callback) callback(false, reply.message, std::nullopt);
+             return;
+           }
            if constexpr (std::is_same_v<T, std::string>) {
-             callback(true, kSuccess, reply.text);
+             Decoded decoded = needWrap ? Decode(method, path, reply.text, true, [](const wire::Json&) { return std::string(); })
+                                        : Decoded{true, kSuccess, true};
+             if (!decoded.success) {
+               if (!retry(decoded.message) && callback) callback(false, decoded.message, std::nullopt);
+               return;
+             }
+             if (callback) callback(true, kSuccess, reply.text);
            } else {
              T result{};
              Decoded decoded = Decode(method, path, reply.text, needWrap,
                                       [&result](const wire::Json& j) { return wire::FromJson(j, result); });
+             if (!decoded.success && retry(decoded.message)) return;
+             if (!callback) return;
              if (!decoded.success || !decoded.hasData) return callback(decoded.success, decoded.message, std::nullopt);
              callback(true, kSuccess, std::move(result));
            }
@@ -103,6 +141,15 @@ class CommHttpClient : public Common::SingletonMono<CommHttpClient> {
                         const ParseFn& parse);
   std::string WithoutBase(std::string_view url) const;
   IHttpTransport& Transport();
+
+  static SessionRenewer& sessionRenewer() {
+    static SessionRenewer renewer;
+    return renewer;
+  }
+  static std::function<std::int64_t()>& signingClock() {
+    static std::function<std::int64_t()> clock;
+    return clock;
+  }
 
   static std::shared_ptr<IHttpTransport>& transportOverride() {
     static std::shared_ptr<IHttpTransport> transport;

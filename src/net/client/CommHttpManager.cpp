@@ -9,7 +9,9 @@
 #include "framework/LogUtils.h"
 #include "framework/MsgNameDefine.h"
 #include "host/AndroidManager.h"
+#include "engine/Preferences.h"
 #include "net/client/Config.h"
+#include "net/client/DeviceSecretStore.h"
 #include "net/client/LogRedaction.h"
 #include "net/client/MemoryPlayerSession.h"
 #include "net/client/RequestId.h"
@@ -41,6 +43,8 @@ namespace {
 
 CommHttpClient& Http() { return *CommHttpClient::Instance(); }
 
+DeviceSecretStore DeviceSecrets() { return DeviceSecretStore(engine::Preferences::UserDataFolder()); }
+
 // Answers of both record fetches: the first entry's text, or none.
 template <class Response>
 void AnswerRecord(const CommHttpManager::RecordCallback& callback, bool success, const std::optional<Response>& data) {
@@ -57,15 +61,64 @@ IPlayerSession& CommHttpManager::Session() {
   return installed ? *installed : fallback;
 }
 
+CommHttpManager::CommHttpManager() {
+  CommHttpClient::SetSessionRenewer([](std::function<void(std::optional<RequestOptions>)> done) {
+    CommHttpManager::Instance()->RenewSession(std::move(done));
+  });
+}
+
 void CommHttpManager::StoreUserInfo(const wire::CommLoginResponse& info) {
   wire::CommLoginResponse kept = info;
-  if (!kept.session_token || kept.session_token->empty()) kept.session_token = Session().UserInfo().session_token;
+  kept.device_secret.reset();
+  const wire::CommLoginResponse& current = Session().UserInfo();
+  if (!kept.session_token || kept.session_token->empty()) kept.session_token = current.session_token;
+  // Only a login answer brings a new signing key; other answers keep the session's.
+  if ((!kept.sign_key || kept.sign_key->empty()) && kept.session_token == current.session_token) {
+    kept.sign_key = current.sign_key;
+  }
   Session().SetUserInfo(kept);
+}
+
+void CommHttpManager::KeepLogin(wire::CommLoginResponse& answer) {
+  if (answer.device_secret && !answer.device_secret->empty()) {
+    if (!DeviceSecrets().Save(*answer.device_secret)) {
+      LogUtils::LogError("CommHttpManager", "the device secret could not be kept; the next login will need WeChat");
+    }
+  }
+  answer.device_secret.reset();
+  // Requests are stamped with the server's time: its time at the login plus the time passed
+  // on this device since, so a device clock set wrong does not make every request stale.
+  if (auto* engine = engine::Engine::TryCurrent(); engine && answer.login_at > 0) {
+    const std::int64_t serverAtLogin = answer.login_at;
+    const double realAtLogin = engine->clock().RealtimeSinceStartup();
+    CommHttpClient::SetSigningClock([serverAtLogin, realAtLogin]() -> std::int64_t {
+      auto* current = engine::Engine::TryCurrent();
+      if (!current) return TimeUtils::GetNowUnixTime();
+      return serverAtLogin + static_cast<std::int64_t>(current->clock().RealtimeSinceStartup() - realAtLogin);
+    });
+  }
+}
+
+void CommHttpManager::RenewSession(std::function<void(std::optional<RequestOptions>)> done) {
+  mRenewWaiters.push_back(std::move(done));
+  if (mRenewing) return;
+  mRenewing = true;
+  LogUtils::LogWarn("CommHttpManager", "the session is no longer valid: logging in again");
+  login([](bool success, std::optional<wire::CommLoginResponse> data) {
+    CommHttpManager* self = CommHttpManager::Instance();
+    auto waiters = std::move(self->mRenewWaiters);
+    self->mRenewWaiters.clear();
+    self->mRenewing = false;
+    std::optional<RequestOptions> fresh;
+    if (success && data && data->session_token) fresh = self->Authorized();
+    for (auto& waiter : waiters) waiter(fresh);
+  });
 }
 
 RequestOptions CommHttpManager::Authorized(std::optional<std::string> requestId) const {
   RequestOptions options;
   options.bearerToken = Session().UserInfo().session_token;
+  options.signKey = Session().UserInfo().sign_key;
   options.requestId = std::move(requestId);
   return options;
 }
@@ -97,12 +150,16 @@ void CommHttpManager::login(LoginCallback callback) {
   request.country = "cn";
   request.adid = "";
   request.app_version = std::to_string(getVersionCode());
+  request.device_secret = DeviceSecrets().Load();
   LogUtils::Log("device_id", *request.device_id);
   // The device login opens a session: no token is sent with it.
   Http().POST<wire::CommLoginResponse>(
       ApiPath::kLogin, wire::ToText(request),
-      [callback = std::move(callback)](bool success, const std::string&, std::optional<wire::CommLoginResponse> data) {
+      [callback = std::move(callback)](bool success, const std::string& message,
+                                       std::optional<wire::CommLoginResponse> data) {
+        if (!success) LogUtils::LogWarn("CommHttpManager", "login refused:", message);
         if (success && data) {
+          KeepLogin(*data);
           StoreUserInfo(*data);
           if (LogUtils::Enabled()) LogUtils::Log("User====>", LogRedaction::Redact(wire::ToText(*data)));
           DotManager::Instance()->Login(std::to_string(data->ID));
@@ -157,6 +214,27 @@ void CommHttpManager::bind(std::string_view code, Callback<wire::CommLoginRespon
         if (callback) callback(success, message, std::move(data));
       },
       true, true, Authorized());
+}
+
+void CommHttpManager::recover(std::string_view code, LoginCallback callback) {
+  wire::CommLoginRequest request;
+  request.app_id = Config::Instance()->appId();
+  request.platform = 1;
+  request.code = std::string(code);
+  request.device_id = AndroidManager::Instance()->DeviceUniqueIdentifier();
+  request.country = "cn";
+  request.app_version = std::to_string(getVersionCode());
+  // Sent without a session: the WeChat identity is what opens the account.
+  Http().POST<wire::CommLoginResponse>(
+      ApiPath::kLogin, wire::ToText(request),
+      [callback = std::move(callback)](bool success, const std::string&, std::optional<wire::CommLoginResponse> data) {
+        if (success && data) {
+          KeepLogin(*data);
+          StoreUserInfo(*data);
+          DotManager::Instance()->Login(std::to_string(data->ID));
+        }
+        if (callback) callback(success, std::move(data));
+      });
 }
 
 void CommHttpManager::updateUserInfo(wire::UpdateUserRequest request,
@@ -257,6 +335,7 @@ void CommHttpManager::ResetUser() {
   wire::ResetUserRequest request;
   Prepare(request);
   request.device_id = Session().UserInfo().device_id;
+  request.device_secret = DeviceSecrets().Load();
   Http().POST<wire::ResetUserResponse>(
       ApiPath::kResetUser, wire::ToText(request),
       [](bool success, const std::string&, std::optional<wire::ResetUserResponse>) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/DateTime.h"
 #include "base/Decimal.h"
@@ -36,13 +37,21 @@ class CommHttpManager : public Common::Singleton<CommHttpManager>, public IServe
   // A fetched record: (true, its JSON text) when the server holds one, (false, none) if not.
   using RecordCallback = std::function<void(bool found, std::optional<std::string> text)>;
 
-  CommHttpManager() = default;
+  CommHttpManager();
 
+  // Device login with this device's secret (a first login keeps the secret it is issued).
   void login(LoginCallback callback);
   void bind(std::string_view token, std::string_view openId, LoginCallback callback);
   // The bind the game makes: the WeChat authorisation code goes to the server, which exchanges
   // it with the app secret it alone holds. Calls back (success, message, data) like the others.
   void bind(std::string_view code, Callback<wire::CommLoginResponse> callback);
+  // A WeChat login without a session (WeChat's authorisation code, exchanged by the server):
+  // opens the account bound to that WeChat identity on this device with a new device secret,
+  // the way back for a device that lost its secret.
+  void recover(std::string_view code, LoginCallback callback);
+  // Logs in again after the server dropped the session; concurrent callers share one login.
+  // `done` gets the new session's options, or none when the login failed.
+  void RenewSession(std::function<void(std::optional<RequestOptions>)> done);
   void updateUserInfo(wire::UpdateUserRequest request, std::function<void(const wire::CommLoginResponse&)> callback);
   void updateUserInfo();
   void saveUserData(std::string_view key, const std::string& value, Callback<std::string> callback = nullptr);
@@ -91,6 +100,11 @@ class CommHttpManager : public Common::Singleton<CommHttpManager>, public IServe
   void SendServerReward(std::string body, Callback<wire::ServerRewardInfo> callback, std::string requestId,
                         size_t attempt);
   static bool RetryView(bool success, const std::string& message, size_t attempt, std::function<void()> again);
+  // Keeps the device secret of a login answer and the server's time at that login; the answer
+  // keeps neither the secret nor anything else the player state must not store.
+  static void KeepLogin(wire::CommLoginResponse& answer);
+  std::vector<std::function<void(std::optional<RequestOptions>)>> mRenewWaiters;
+  bool mRenewing = false;
   // Keeps a new login answer; an answer without a token keeps the session's token.
   static void StoreUserInfo(const wire::CommLoginResponse& info);
   template <class Request>

@@ -1,7 +1,8 @@
 #include "net/client/LogRedaction.h"
 
-std::string LogRedaction::Redact(std::string_view text) {
-  static constexpr std::string_view kKey = "\"session_token\"";
+namespace {
+
+std::string RedactKey(std::string_view text, std::string_view kKey) {
   std::string out;
   out.reserve(text.size());
   std::size_t at = 0;
@@ -21,5 +22,13 @@ std::string LogRedaction::Redact(std::string_view text) {
     }
   }
   out.append(text.substr(at));
+  return out;
+}
+
+}  // namespace
+
+std::string LogRedaction::Redact(std::string_view text) {
+  std::string out(text);
+  for (std::string_view key : {"\"session_token\"", "\"sign_key\"", "\"device_secret\""}) out = RedactKey(out, key);
   return out;
 }

@@ -1,10 +1,12 @@
 #pragma once
-// Answers may carry the session token; log lines show "***" in its place.
+// Answers may carry the session token, its signing key and the device secret; log lines show
+// "***" in their place.
 
 #include <string>
 #include <string_view>
 
 struct LogRedaction {
-  // `text` with the value of every "session_token" key replaced by "***".
+  // `text` with the value of every "session_token", "sign_key" and "device_secret" key
+  // replaced by "***".
   static std::string Redact(std::string_view text);
 };

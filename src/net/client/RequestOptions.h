@@ -1,6 +1,6 @@
 #pragma once
-// Per-request additions to the fixed headers: the session's bearer token and, for money
-// operations, the idempotency key.
+// Per-request additions to the fixed headers: the session's bearer token with the key its
+// requests are signed with and, for money operations, the idempotency key.
 
 #include <optional>
 #include <string>
@@ -8,4 +8,5 @@
 struct RequestOptions {
   std::optional<std::string> bearerToken;
   std::optional<std::string> requestId;
+  std::optional<std::string> signKey;
 };

@@ -38,6 +38,11 @@ struct ApiHeader {
   static constexpr std::string_view kBearerPrefix = "Bearer ";
   // Idempotency key of reward claims and withdrawals: a replay gets the first answer.
   static constexpr std::string_view kRequestId = "X-Request-Id";
+  // A request of a session is signed (RequestSignature): the Unix time it was made and the
+  // lower-case hex HMAC-SHA256 of it under the session's key. Every signed request carries a
+  // request id of its own.
+  static constexpr std::string_view kTimestamp = "X-Timestamp";
+  static constexpr std::string_view kSignature = "X-Signature";
 };
 
 }  // namespace wire

@@ -1,7 +1,9 @@
 #pragma once
-// Device login (platform 0) or WeChat bind (platform 1), POST "en/user/login". A bind
-// carries the WeChat authorisation code in `code`: the server exchanges it with the app
-// secret only it holds. (A bind may instead carry an access token and open id it checks.)
+// Device login (platform 0) or WeChat bind (platform 1), POST "en/user/login". A device login
+// presents the device's secret once one was issued. A bind carries the WeChat authorisation
+// code in `code`: the server exchanges it with the app secret only it holds (a bind may instead
+// carry an access token and open id it checks). A WeChat login without a session recovers the
+// account bound to that WeChat identity on this device.
 
 #include <cstdint>
 #include <optional>
@@ -27,6 +29,7 @@ struct CommLoginRequest {
   std::optional<std::string> adid{};
   std::optional<std::string> app_version{};
   std::optional<std::string> code{};
+  std::optional<std::string> device_secret{};
 
   template <class Self, class Visitor>
   static void Map(Self& self, Visitor& visit) {
@@ -42,6 +45,7 @@ struct CommLoginRequest {
     visit("adid", self.adid);
     visit("app_version", self.app_version);
     visit("code", self.code);
+    visit("device_secret", self.device_secret);
   }
 
   bool operator==(const CommLoginRequest&) const = default;

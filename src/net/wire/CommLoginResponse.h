@@ -1,6 +1,8 @@
 #pragma once
 // The account as the server sees it; the login answer and the `user_info` of money answers.
-// `session_token` is set only in login answers: later requests carry it as a bearer token.
+// `session_token` is set only in login answers: later requests carry it as a bearer token and
+// are signed with `sign_key`. `device_secret` comes once, in the answer that issues it: the
+// device keeps it and later logins of this device id (and the reset) must present it.
 
 #include <cstdint>
 #include <optional>
@@ -51,6 +53,8 @@ struct CommLoginResponse {
   std::optional<std::string> unionid{};
   std::optional<std::string> af_status{};
   std::optional<std::string> session_token{};
+  std::optional<std::string> sign_key{};
+  std::optional<std::string> device_secret{};
 
   template <class Self, class Visitor>
   static void Map(Self& self, Visitor& visit) {
@@ -88,6 +92,8 @@ struct CommLoginResponse {
     visit("unionid", self.unionid);
     visit("af_status", self.af_status);
     visit("session_token", self.session_token);
+    visit("sign_key", self.sign_key);
+    visit("device_secret", self.device_secret);
   }
 
   bool operator==(const CommLoginResponse&) const = default;
