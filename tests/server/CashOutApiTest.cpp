@@ -22,6 +22,8 @@ base::Decimal Yuan(const char* text) { return *base::Decimal::TryParse(text); }
 class CashOutApi : public ServerFixture {
  protected:
   void Adjust(server::ServerConfig& config) override {
+    // These tests move more cash than a day's budget allows; the budget has tests of its own.
+    config.daily_budget.clear();
     // An application of its own per test: open ids follow the application, so tests sharing
     // one PostgreSQL never meet each other's test users.
     auto settings = devwechat::DevWeChatSettings::Load(SourceFile("config/devwechat.json"));
