@@ -290,7 +290,14 @@ GameApi::Served GameApi::Serve(const HttpRequest& request, bool mayDefer) {
   call.peer_address = std::string(Header(request, kPeerAddressField));
   call.may_defer_write = mayDefer;
   if (call.bearer) {
-    if (auto refusal = CheckSigned(call, request, route->first, query)) return refuse(app, *refusal);
+    std::optional<ApiError> refusal;
+    try {
+      refusal = CheckSigned(call, request, route->first, query);
+    } catch (const std::exception& e) {
+      ServerLog::Error("{} failed: {}", path, e.what());
+      refusal = ApiError::Internal;
+    }
+    if (refusal) return refuse(app, *refusal);
   }
 
   Served served;
