@@ -59,6 +59,7 @@ class CrossProcessLedger : public testing::Test {
     for (auto& [name, limit] : settings["rate_limits"].items()) {
       if (limit.is_object()) limit = {{"window_seconds", 60}, {"per_account", 0}, {"per_device", 0}};
     }
+    settings["money"].erase("daily_budget");  // nor the day's cash budget, for the same reason
     folder_ = std::filesystem::temp_directory_path() / ("snack-ledger-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder_);
     configPath_ = (folder_ / "server.json").string();

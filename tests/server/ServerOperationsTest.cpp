@@ -110,6 +110,7 @@ TEST_F(ServerOperations, ASlowWeChatCheckHoldsUpNoOtherCall) {
   };
   auto bind = std::async(std::launch::async, [&] {
     TestClient binder("127.0.0.1", server_->port(), config_.apps.at(0));
+    binder.now = [this] { return clock_->Now(); };
     wire::CommLoginRequest request = LoginRequest(player.device);
     request.platform = 1;
     request.token = "good-token";
@@ -122,6 +123,7 @@ TEST_F(ServerOperations, ASlowWeChatCheckHoldsUpNoOtherCall) {
     int answered = 0;
     for (std::size_t i = 0; i < 2 * static_cast<std::size_t>(config_.http.threads); ++i) {
       TestClient fresh("127.0.0.1", server_->port(), config_.apps.at(0));
+      fresh.now = [this] { return clock_->Now(); };
       answered += fresh.Post(ApiPath::kSaveUserData, Save(other), As(other)).code == 0;
       wire::ServerRewardRequest claim;
       claim.user_id = other.id;
@@ -164,6 +166,7 @@ TEST_F(ConnectionCap, AConnectionOverTheCapIsAnswered503AndOneLaterIsServed) {
   }
   ASSERT_EQ(server_->http().live_connections(), 0u);
   TestClient client("127.0.0.1", server_->port(), config_.apps.at(0));
+  client.now = [this] { return clock_->Now(); };
   EXPECT_EQ(client.Open(client.Send(boost::beast::http::verb::get, client.Target(ApiPath::kServerTime), "")).code, 0);
 }
 
