@@ -17,7 +17,7 @@ void SessionCache::Erase(Shard& shard, std::unordered_map<std::string, Entry>::i
     shard.entries.erase(it);
 }
 
-std::optional<int64_t> SessionCache::Find(const std::string& token_hash, int64_t now) {
+std::optional<SessionRecord> SessionCache::FindRecord(const std::string& token_hash, int64_t now) {
     Shard& shard = ShardOf(token_hash);
     std::lock_guard lock(shard.mutex);
     auto it = shard.entries.find(token_hash);
@@ -26,17 +26,28 @@ std::optional<int64_t> SessionCache::Find(const std::string& token_hash, int64_t
         Erase(shard, it);
         return std::nullopt;
     }
-    return it->second.user_id;
+    return it->second.session;
+}
+
+std::optional<int64_t> SessionCache::Find(const std::string& token_hash, int64_t now) {
+    auto found = FindRecord(token_hash, now);
+    if (!found) return std::nullopt;
+    return found->user_id;
 }
 
 void SessionCache::Remember(const std::string& token_hash, int64_t user_id, int64_t expires_at, int64_t now) {
+    Remember(token_hash, SessionRecord{user_id, 0, {}}, expires_at, now);
+}
+
+void SessionCache::Remember(const std::string& token_hash, const SessionRecord& session, int64_t expires_at,
+                            int64_t now) {
     if (ttl_ <= 0) return;
     Shard& shard = ShardOf(token_hash);
     std::lock_guard lock(shard.mutex);
     if (auto it = shard.entries.find(token_hash); it != shard.entries.end()) Erase(shard, it);
     while (shard.entries.size() >= per_shard_) Erase(shard, shard.entries.find(shard.oldest.front()));
     shard.oldest.push_back(token_hash);
-    shard.entries.emplace(token_hash, Entry{user_id, expires_at, now + ttl_, std::prev(shard.oldest.end())});
+    shard.entries.emplace(token_hash, Entry{session, expires_at, now + ttl_, std::prev(shard.oldest.end())});
 }
 
 void SessionCache::ForgetUser(int64_t user_id) {
@@ -44,7 +55,7 @@ void SessionCache::ForgetUser(int64_t user_id) {
         std::lock_guard lock(shard.mutex);
         for (auto it = shard.entries.begin(); it != shard.entries.end();) {
             auto next = std::next(it);
-            if (it->second.user_id == user_id) Erase(shard, it);
+            if (it->second.session.user_id == user_id) Erase(shard, it);
             it = next;
         }
     }

@@ -266,28 +266,27 @@ void SqlStorage::CreateSession(const std::string& token_hash, const SessionRecor
 }
 
 std::optional<SessionRecord> SqlStorage::FindLiveSession(const std::string& token_hash, int64_t now) {
-    return Read<std::optional<SessionRecord>>([&](SqlTransaction& tx) -> std::optional<SessionRecord> {
-        auto rows = tx.Query("SELECT user_id, app_id, sign_key FROM sessions WHERE token_hash = $1 AND expires_at > $2",
-                             {token_hash, now});
-        if (rows.empty()) return std::nullopt;
-        return SessionRecord{rows.front().Int(0), rows.front().Int(1), rows.front().Text(2)};
-    });
-}
-
-std::optional<int64_t> SqlStorage::FindSession(const std::string& token_hash, int64_t now) {
     if (session_cache_) {
-        if (auto cached = session_cache_->Find(token_hash, now)) return cached;
+        if (auto cached = session_cache_->FindRecord(token_hash, now)) return cached;
     }
-    auto found = ReadOne<std::optional<std::pair<int64_t, int64_t>>>(
-        [&](SqlTransaction& tx) -> std::optional<std::pair<int64_t, int64_t>> {
-            auto rows = tx.Query("SELECT user_id, expires_at FROM sessions WHERE token_hash = $1 AND expires_at > $2",
-                                 {token_hash, now});
+    auto found = ReadOne<std::optional<std::pair<SessionRecord, int64_t>>>(
+        [&](SqlTransaction& tx) -> std::optional<std::pair<SessionRecord, int64_t>> {
+            auto rows = tx.Query(
+                "SELECT user_id, app_id, sign_key, expires_at FROM sessions WHERE token_hash = $1 AND expires_at > $2",
+                {token_hash, now});
             if (rows.empty()) return std::nullopt;
-            return std::pair{rows.front().Int(0), rows.front().Int(1)};
+            const auto& row = rows.front();
+            return std::pair{SessionRecord{row.Int(0), row.Int(1), row.Text(2)}, row.Int(3)};
         });
     if (!found) return std::nullopt;
     if (session_cache_) session_cache_->Remember(token_hash, found->first, found->second, now);
     return found->first;
+}
+
+std::optional<int64_t> SqlStorage::FindSession(const std::string& token_hash, int64_t now) {
+    auto session = FindLiveSession(token_hash, now);
+    if (!session) return std::nullopt;
+    return session->user_id;
 }
 
 void SqlStorage::DeleteSessionsOf(int64_t user_id) {

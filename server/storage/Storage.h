@@ -49,7 +49,8 @@ public:
     virtual void CreateSession(int64_t user_id, const std::string& token_hash, int64_t expires_at) = 0;
     // A session of an application with the key its requests are signed with.
     virtual void CreateSession(const std::string& token_hash, const SessionRecord& session, int64_t expires_at) = 0;
-    // The account of a session that has not expired at `now`.
+    // A session that has not expired at `now` (its account, application and signing key), or
+    // only its account.
     virtual std::optional<int64_t> FindSession(const std::string& token_hash, int64_t now) = 0;
     virtual std::optional<SessionRecord> FindLiveSession(const std::string& token_hash, int64_t now) = 0;
     virtual void DeleteSessionsOf(int64_t user_id) = 0;
@@ -57,7 +58,7 @@ public:
     virtual int64_t DeleteExpiredSessions(int64_t now) = 0;
     // Sessions not expired at `now` (for the operator's metrics).
     virtual int64_t CountLiveSessions(int64_t now) = 0;
-    // Lets FindSession answer from memory for up to `ttl_seconds` after a lookup, at most
+    // Lets FindSession and FindLiveSession answer from memory for up to `ttl_seconds` after a lookup, at most
     // `entries` sessions. A session deleted through this store object is dropped from the cache
     // at once (DeleteSessionsOf); one deleted through another process is noticed once its entry
     // is older than `ttl_seconds`. Call before serving; without it every lookup reads the store.

@@ -95,6 +95,17 @@ TEST_P(SharedStoreSessions, ALogoutThroughAnotherProcessReachesThisOneWithinTheC
     EXPECT_FALSE(first_->FindSession(SessionTokenHash("token"), kNow + kTtl));
 }
 
+TEST_P(SharedStoreSessions, ACachedSessionKeepsItsApplicationAndSigningKey) {
+    const SessionRecord signing{user_, 7, "key-of-the-session"};
+    first_->CreateSession(SessionTokenHash("signed"), signing, kNow + 3600);
+    // An account-only look-up first must not leave a poorer entry for the full one.
+    ASSERT_EQ(first_->FindSession(SessionTokenHash("signed"), kNow), user_);
+    EXPECT_EQ(first_->FindLiveSession(SessionTokenHash("signed"), kNow), signing);
+    EXPECT_EQ(first_->FindLiveSession(SessionTokenHash("signed"), kNow + 1), signing);  // from the cache
+    first_->DeleteSessionsOf(user_);
+    EXPECT_FALSE(first_->FindLiveSession(SessionTokenHash("signed"), kNow + 1));
+}
+
 TEST_P(SharedStoreSessions, LiveSessionsAreCountedInTheStore) {
     first_->CreateSession(user_, SessionTokenHash("second"), kNow + 10);
     EXPECT_EQ(second_->CountLiveSessions(kNow), 2);
