@@ -69,12 +69,12 @@ enum class ApiError : std::int32_t {
   AdViewPending = 4101,  // the view's callback has not arrived: retry shortly
   AdViewInvalid = 4102,  // the view is used up or not this player's
   // Reward claims judged by the server, and idempotency keys.
-  KeyReused = 4101,
-  UnknownReward = 4102,
-  AmountNotAllowed = 4103,
-  RewardDailyLimit = 4104,
-  RewardUsedUp = 4105,
-  DailyBudgetReached = 4106,
+  KeyReused = 4201,
+  UnknownReward = 4202,
+  AmountNotAllowed = 4203,
+  RewardDailyLimit = 4204,
+  RewardUsedUp = 4205,
+  DailyBudgetReached = 4206,
   // The server itself.
   Internal = 9001,
 };
