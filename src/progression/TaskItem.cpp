@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "engine/Image.h"
 #include "engine/Sprite.h"
 #include "framework/BreathingZoom.h"
@@ -46,7 +48,7 @@ void TaskItem::InitData(const TaskData& data) {
   RedBagID = data.RedBagID;
   if (engine::Text* t = taskName.Get()) t->text = data.taskName;
   if (engine::Text* t = reward.Get()) {
-    t->text = "+" + std::to_string(data.taskReward);
+    t->text = fmt::format("+{}", std::to_string(data.taskReward));
     // The coin for gold, the red envelope for cash.
     if (engine::Node* icon = t->node()->parent())
       if (auto* image = icon->GetComponent<engine::Image>())
