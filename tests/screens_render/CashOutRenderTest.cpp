@@ -1,6 +1,7 @@
 // The cash-out screens drawn off-screen from a real session: the withdrawal dialog of a new
 // player and, after the operator paid the withdrawal, its history (kept as PNGs).
 #include "ScreensRenderFixture.h"
+#include "ads/AdManager.h"
 #include "data/records/DataManager.h"
 #include "framework/DialogMgr.h"
 #include "host/AndroidManager.h"
@@ -41,6 +42,10 @@ TEST_F(ScreensRenderTest, TheWithdrawalDialogAndThePaidHistoryAreDrawnWithTheirT
   AndroidManager::Instance()->Login();
   ASSERT_TRUE(Until([] { return !DataManager::Instance()->UserInfo().openid.value_or("").empty(); }));
 
+  // The dialog's interstitial chance comes from the game's random source, whose draws so far
+  // depend on how fast the server answered, and a loaded interstitial would cover the dialog:
+  // the picture is of the dialog, so no advert is shown.
+  AdManager::Instance()->isShowAd = false;
   DialogMgr::Instance()->ShowDialog(DialogName::DialogWithDraw);
   Play(1.0);
   Draw("withdraw_dialog");
