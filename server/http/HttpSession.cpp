@@ -63,6 +63,10 @@ void HttpSession::Start() {
 
 void HttpSession::Run() {
   sweep_.Add(this, weak_from_this());
+  // The peer of a connection does not change: asked once, not for every request.
+  beast::error_code peerEc;
+  const auto peer = socket_.remote_endpoint(peerEc);
+  if (!peerEc) peer_address_ = peer.address().to_string();
   buffer_.reserve(kReadBufferBytes);
   ReadHeader();
 }
@@ -125,9 +129,7 @@ void HttpSession::OnBody(beast::error_code ec) {
   }
   if (ec) return Close();  // timed out, reset or malformed mid-body: nothing sensible to answer
   HttpRequest& request = parser_->get();
-  beast::error_code peerEc;
-  const auto peer = socket_.remote_endpoint(peerEc);
-  request.set(kPeerAddressField, peerEc ? std::string() : peer.address().to_string());
+  request.set(kPeerAddressField, peer_address_);
   const bool keepAlive = request.keep_alive();
   const unsigned version = request.version();
   // The answer may come later (after a commit); the session stays alive until it does.

@@ -63,6 +63,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   boost::beast::flat_buffer buffer_;
   std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
   std::string out_;  // the answer being written; its capacity is kept for the next one
+  std::string peer_address_;  // the client's address, empty when the socket could not tell
   const HttpServerOptions& options_;
   HttpHandler& handler_;
   SessionRegistry& registry_;
