@@ -5,15 +5,18 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <thread>
 
 #include "GameWorld.h"
 #include "HeadlessDays.h"
 #include "HeadlessSession.h"
 #include "base/BuildInfo.h"
 #include "base/DateTime.h"
+#include "data/records/UserNetData.h"
 #include "engine/AudioBackend.h"
 #include "engine/Preferences.h"
 #include "engine/RecordingAudioBackend.h"
@@ -23,6 +26,9 @@
 #include "render/audio/SdlAudioBackend.h"
 
 namespace {
+
+// How long closing the window waits for the last save.
+constexpr double kQuitSaveSeconds = 3.0;
 
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
@@ -73,9 +79,12 @@ int RunWindowGame(const GameOptions& game, std::unique_ptr<render::Window> windo
     world.Start();
     render::RunWindow(world.engine(), *window);
     WeChatLoginOverlay::Uninstall();
-    // Closing the window is the app going away: the pause save first.
+    // Closing the window is the app going away: the pause save first, and a few seconds for
+    // it (and any save still on its way) to land before the HTTP client goes.
     world.engine().SetPaused(true);
     world.engine().Frame(engine::Engine::kFixedStep);
+    UserNetData::Instance()->FlushSaves(world.engine(), kQuitSaveSeconds,
+                                        [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
   }
   window.reset();
   engine::AudioBackend::Install(nullptr);

@@ -5,6 +5,7 @@
 #include "data/ProfileManager.h"
 #include "data/records/WdNetData.h"
 #include "net/clock/TimeManager.h"
+#include "storage/Storage.h"
 
 namespace clienttest {
 namespace {
@@ -107,6 +108,32 @@ TEST_F(ClientServerTest, QuickChangesArriveInOrderAndTheLastWins) {
   LoginAndLoad();
   EXPECT_EQ(DataManager::Instance()->Gold(), 20);
   EXPECT_EQ(DataManager::Instance()->TaskStep(), 7);
+}
+
+// The server goes away for a minute and comes back without the sessions it had: the saves of
+// that minute are retried until one lands, through a new login, and no progress is lost.
+TEST_F(ClientServerTest, AServerAwayForAMinuteThatLostItsSessionsLosesNoProgress) {
+  StartProcess();
+  const auto player = LoginAndLoad();
+  auto* data = DataManager::Instance();
+  data->SetGold(10);
+  WaitSaved();
+
+  StopProcess();
+  for (int64_t gold = 11; gold <= 15; ++gold) {
+    data->SetGold(gold);
+    WaitSaved();  // the answer (no network) has come back
+    engine->RunFor(12);
+  }
+  EXPECT_TRUE(UserNetData::Instance()->Unsaved());
+  // The restarted server has forgotten every session.
+  server::OpenStorage("sqlite:" + (folder / "process.db").string())->DeleteSessionsOf(player.ID);
+  StartProcess();
+  EXPECT_TRUE(PumpUntil([] { return !UserNetData::Instance()->Unsaved(); }));
+
+  RestartClient();
+  EXPECT_EQ(LoginAndLoad().ID, player.ID);
+  EXPECT_EQ(DataManager::Instance()->Gold(), 15);
 }
 
 TEST_F(ClientServerTest, DecimalBalanceKeepsItsDigits) {

@@ -1,9 +1,13 @@
 // The server API's requests and answer handling over a recording transport.
 
+#include <filesystem>
+
 #include "ClientFixture.h"
 #include "RecordingTransport.h"
 #include "data/ProfileManager.h"
+#include "engine/Preferences.h"
 #include "framework/MsgNameDefine.h"
+#include "net/client/DeviceSecretStore.h"
 #include "net/client/MemoryPlayerSession.h"
 #include "net/wire/ConfigQuery.h"
 
@@ -53,6 +57,46 @@ TEST_F(CommHttpManagerTest, LoginAndBindFillTheirColumns) {
   EXPECT_EQ(bind["avatar_url"], "");
   EXPECT_EQ(bind["token"], "wx-token");
   EXPECT_EQ(Header(1, "Authorization"), "Bearer tok-77");
+}
+
+TEST_F(CommHttpManagerTest, ADroppedSessionLogsInAgainAndTheRequestIsSentOnceMore) {
+  session.userInfo.ID = 5;
+  session.userInfo.sign_key = "key-77";
+  std::vector<std::pair<bool, std::string>> answers;
+  CommHttpManager::Instance()->saveUserData("user_info", R"({"Gold":9})",
+                                            [&](bool success, const std::string& message, std::optional<std::string>) {
+                                              answers.emplace_back(success, message);
+                                            });
+  ASSERT_EQ(transport->sent.size(), 1u);
+  EXPECT_EQ(Header(0, "Authorization"), "Bearer tok-77");
+  EXPECT_FALSE(Header(0, "X-Signature").empty());
+  EXPECT_FALSE(Header(0, "X-Request-Id").empty());
+  transport->Answer(0, Envelope(R"({"code":2002,"message":"session_invalid","data":null})"));
+  EXPECT_TRUE(answers.empty());  // not yet: the game logs in again first
+
+  ASSERT_EQ(transport->sent.size(), 2u);
+  EXPECT_EQ(Body(1)["platform"], 0);
+  transport->Answer(1, Ok(R"({"ID":5,"session_token":"tok-new","sign_key":"key-new","device_secret":"s-1"})"));
+  ASSERT_EQ(transport->sent.size(), 3u);
+  EXPECT_EQ(Body(2)["data"][0]["data_v"], R"({"Gold":9})");
+  EXPECT_EQ(Header(2, "Authorization"), "Bearer tok-new");
+  EXPECT_EQ(session.userInfo.sign_key, "key-new");
+  EXPECT_FALSE(session.userInfo.device_secret);  // kept in its own file, not in the player state
+  EXPECT_EQ(DeviceSecretStore(engine::Preferences::UserDataFolder()).Load(), "s-1");
+  // A refusal of the second try is the answer: no endless loop of logins.
+  transport->Answer(2, Envelope(R"({"code":2002,"message":"session_invalid","data":null})"));
+  EXPECT_EQ(answers, (std::vector<std::pair<bool, std::string>>{{false, "session_invalid"}}));
+  EXPECT_EQ(transport->sent.size(), 3u);
+}
+
+TEST_F(CommHttpManagerTest, TheDeviceSecretIsOwnerOnlyAndPresentedAtTheNextLogin) {
+  DeviceSecretStore store(engine::Preferences::UserDataFolder());
+  ASSERT_TRUE(store.Save("secret-1"));
+  const auto perms = std::filesystem::status(store.File()).permissions();
+  EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+            std::filesystem::perms::none);
+  CommHttpManager::Instance()->login(nullptr);
+  EXPECT_EQ(Body(0)["device_secret"], "secret-1");
 }
 
 TEST_F(CommHttpManagerTest, LoginStoresTheAnswerAndNeverLogsTheToken) {

@@ -3,6 +3,7 @@
 #include "RecordsFixture.h"
 #include "data/records/RecordJson.h"
 #include "framework/MsgNameDefine.h"
+#include "net/client/NetWorkeTemp.h"
 
 namespace clienttest {
 namespace {
@@ -109,11 +110,80 @@ TEST_F(UserRecordsTest, ChangesDuringASaveGoAsOneNewestTextAfterTheAnswer) {
   ASSERT_EQ(transport->sent.size(), 2u);
   EXPECT_EQ(SavedRecord(0)["Gold"], 1);
   EXPECT_EQ(SavedRecord(1)["Gold"], 3);
-  transport->Fail(1);  // a failed save still ends the wait and refreshes the tasks
+  transport->Fail(1);  // a failed save still refreshes the tasks, and is sent again later
   data->SetGold(4);
+  EXPECT_EQ(transport->sent.size(), 2u);  // the retry waits for its pause, then takes the newest text
+  engine->RunFor(RecordSaveQueue::kFirstPauseSeconds + 0.1);
   ASSERT_EQ(transport->sent.size(), 3u);
   EXPECT_EQ(SavedRecord(2)["Gold"], 4);
   EXPECT_EQ(guideRefreshes, 2);
+}
+
+namespace {
+struct CountingDialog : INoNetworkDialog {
+  int opened = 0;
+  int closed = 0;
+  void Open() override { ++opened; }
+  void Close() override { ++closed; }
+};
+}  // namespace
+
+TEST_F(UserRecordsTest, ARefusedSaveIsRetriedWithGrowingPausesUntilItLands) {
+  auto dialog = std::make_shared<CountingDialog>();
+  NetWorkeTemp::SetDialog(dialog);
+  bool stored = false;
+  DataManager::Instance()->SetGold(7);
+  UserNetData::Instance()->SaveUserInfoAll([&] { stored = true; });
+  const std::string refusal = Envelope(R"({"code":9001,"message":"internal_error","data":null})");
+  transport->Fail(0);
+  engine->RunFor(1.1);
+  ASSERT_EQ(transport->sent.size(), 2u);
+  transport->Answer(1, refusal);  // a refusal is no success either
+  engine->RunFor(1.5);
+  EXPECT_EQ(transport->sent.size(), 2u);  // the second pause is 2 s
+  engine->RunFor(0.6);
+  ASSERT_EQ(transport->sent.size(), 3u);
+  EXPECT_EQ(dialog->opened, 0);
+  transport->Answer(2, refusal);  // the third failure in a row is shown to the player
+  EXPECT_EQ(dialog->opened, 1);
+  EXPECT_FALSE(stored);
+  engine->RunFor(4.1);
+  ASSERT_EQ(transport->sent.size(), 4u);
+  EXPECT_EQ(SavedRecord(3)["Gold"], 7);
+  transport->Answer(3, Ok());
+  EXPECT_TRUE(stored);
+  EXPECT_EQ(dialog->closed, 1);
+  EXPECT_FALSE(UserNetData::Instance()->Unsaved());
+  engine->RunFor(60);
+  EXPECT_EQ(transport->sent.size(), 4u);
+  NetWorkeTemp::SetDialog(nullptr);
+}
+
+TEST_F(UserRecordsTest, QuitWaitsAFewSecondsForTheLastSave) {
+  DataManager::Instance()->SetGold(8);
+  int frames = 0;
+  EXPECT_TRUE(UserNetData::Instance()->FlushSaves(*engine, 3.0, [&] {
+    if (++frames == 30) transport->Answer(0, Ok());
+  }));
+  EXPECT_EQ(frames, 30);
+  // A save that never lands gives up after the time allowed, without losing the text.
+  DataManager::Instance()->SetGold(9);
+  const auto before = engine->stepCount();
+  EXPECT_FALSE(UserNetData::Instance()->FlushSaves(*engine, 3.0));
+  EXPECT_NEAR(static_cast<double>(engine->stepCount() - before) * engine::Engine::kFixedStep, 3.0, 0.05);
+  EXPECT_TRUE(UserNetData::Instance()->Unsaved());
+}
+
+TEST_F(UserRecordsTest, AStoredRecordThatCannotBeReadIsNeverSavedOver) {
+  for (const char* stored : {"not json at all", R"({\"Gold\":\"lots\"})"}) {
+    UserNetData::Instance()->FetchUserInfo();
+    const size_t fetch = transport->sent.size() - 1;
+    transport->Answer(fetch, Ok(std::string(R"({"data":[{"data_k":"user_info","data_v":")") + stored + R"("}]})"));
+    EXPECT_TRUE(UserNetData::Instance()->UserInfoUnreadable()) << stored;
+    DataManager::Instance()->SetGold(55);
+    EXPECT_EQ(transport->sent.size(), fetch + 1) << stored;  // nothing saved over the stored text
+    EXPECT_GE(CountLog("cannot be read"), 1);
+  }
 }
 
 TEST_F(UserRecordsTest, SaveAllCallbackWaitsForItsOwnText) {

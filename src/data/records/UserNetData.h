@@ -20,6 +20,10 @@
 #include "framework/LogUtils.h"
 #include "framework/Singleton.h"
 
+namespace engine {
+class Engine;
+}
+
 class UserNetData : public Common::Singleton<UserNetData> {
  public:
   UserNetData();
@@ -67,6 +71,14 @@ class UserNetData : public Common::Singleton<UserNetData> {
   bool SavePending() const {
     return mInfoQueue.InFlight() || mCache0Queue.InFlight() || mCache21Queue.InFlight();
   }
+  // Some record's newest text is not stored yet (in flight, waiting, or waiting to retry).
+  bool Unsaved() const { return mInfoQueue.Unsaved() || mCache0Queue.Unsaved() || mCache21Queue.Unsaved(); }
+  // Runs the engine's loop (calling `betweenFrames` after each step) until every record's
+  // newest text is stored or `seconds` have passed on its clock; true when all landed. The
+  // game's quit waits this way for its last save instead of cancelling it.
+  bool FlushSaves(engine::Engine& engine, double seconds, const std::function<void()>& betweenFrames = nullptr);
+  // The fetched user_info record could not be read; it is not saved over this run.
+  bool UserInfoUnreadable() const { return mInfoUnreadable; }
 
   // The midnight and 03:00 renewals of the clock: fresh caches, not sent by themselves.
   void ResetUserCache0() { cache0 = UserCache0{}; }
@@ -90,6 +102,9 @@ class UserNetData : public Common::Singleton<UserNetData> {
   std::optional<UserNetInfo> netInfo;
   std::optional<UserCache0> cache0;
   std::optional<UserCache21> cache21;
+  bool mInfoUnreadable = false;
+  bool mCache0Unreadable = false;
+  bool mCache21Unreadable = false;
   RecordSaveQueue mInfoQueue;
   RecordSaveQueue mCache0Queue;
   RecordSaveQueue mCache21Queue;

@@ -288,7 +288,7 @@ void CommHttpManager::getUserData(std::string_view key, RecordCallback callback)
 }
 
 void CommHttpManager::SaveCache(std::string_view tableName, int32_t hour, const std::string& value,
-                                std::function<void()> done) {
+                                std::function<void(bool stored)> done) {
   wire::CacheUserSaveRequest request;
   Prepare(request);
   request.hour = hour;
@@ -296,8 +296,8 @@ void CommHttpManager::SaveCache(std::string_view tableName, int32_t hour, const 
   request.data.push_back({"user", value});
   Http().POST<wire::CacheUserGetResponse>(
       ApiPath::kSaveCache, wire::ToText(request),
-      [done = std::move(done)](bool, const std::string&, std::optional<wire::CacheUserGetResponse>) {
-        if (done) done();
+      [done = std::move(done)](bool success, const std::string&, std::optional<wire::CacheUserGetResponse>) {
+        if (done) done(success);
       },
       true, true, Authorized());
 }

@@ -56,9 +56,9 @@ class CommHttpManager : public Common::Singleton<CommHttpManager>, public IServe
   void updateUserInfo();
   void saveUserData(std::string_view key, const std::string& value, Callback<std::string> callback = nullptr);
   void getUserData(std::string_view key, RecordCallback callback);
-  // `done` (not part of the game's flow) runs when the answer arrives, whatever it is.
+  // `done` (not part of the game's flow) runs when the answer arrives, with whether it stored.
   void SaveCache(std::string_view tableName, int32_t hour, const std::string& value,
-                 std::function<void()> done = nullptr);
+                 std::function<void(bool stored)> done = nullptr);
   void getCacheData(std::string_view tableName, RecordCallback callback);
   void GetServerDate(std::function<void(base::DateTime)> callback) override;
   void ResetUser();

@@ -40,3 +40,17 @@ void NetWorkeTemp::networkIsOk() {
     LogUtils::Log("NetWorkeTemp", "network reachable again");
   }
 }
+
+void NetWorkeTemp::ReportSavesFailing(bool failing) {
+  auto& dialog = noNetworkDialog();
+  if (!dialog) {
+    engine::Log::Warning(failing ? "saves keep failing: the player's progress is not reaching the server"
+                                 : "saves reach the server again");
+    return;
+  }
+  if (failing) {
+    dialog->Open();
+  } else {
+    dialog->Close();
+  }
+}

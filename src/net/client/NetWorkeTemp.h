@@ -25,6 +25,9 @@ class NetWorkeTemp : public Common::SingletonMono<NetWorkeTemp> {
   // The probe (none: the desktop host's) and the dialog (none: log lines).
   static void SetReachability(std::shared_ptr<INetworkReachability> probe) { reachability() = std::move(probe); }
   static void SetDialog(std::shared_ptr<INoNetworkDialog> dialog) { noNetworkDialog() = std::move(dialog); }
+  // Saves that keep failing open the same dialog (the player's progress is not reaching the
+  // server); it closes once one lands again.
+  static void ReportSavesFailing(bool failing);
 
  private:
   static std::shared_ptr<INetworkReachability>& reachability() {
