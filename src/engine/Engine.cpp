@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include "engine/HookGuard.h"
+
 #include <stdexcept>
 
 namespace engine {
@@ -52,7 +54,7 @@ void Engine::Step() {
 
   auto input = std::move(input_);
   input_.clear();
-  for (auto& delivery : input) delivery();
+  for (auto& delivery : input) Guarded("input delivery", delivery);
 
   mainThread_.Drain(queued);
   scene_.Update(dt);

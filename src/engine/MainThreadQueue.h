@@ -6,6 +6,8 @@
 #include <functional>
 #include <mutex>
 
+#include "engine/HookGuard.h"
+
 namespace engine {
 
 class MainThreadQueue {
@@ -29,7 +31,7 @@ class MainThreadQueue {
         }
       }
     }
-    for (auto& action : batch) action();
+    for (auto& action : batch) Guarded("main-thread callback", action);
     return batch.size();
   }
   size_t Pending() const {

@@ -1,5 +1,7 @@
 #include "engine/Scene.h"
 
+#include "engine/HookGuard.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -95,6 +97,17 @@ std::unique_ptr<Node> Scene::TakeRoot(Node* node) {
 
 void Scene::RemoveRoot(Node* node) { TakeRoot(node).reset(); }
 
+namespace {
+
+// "Update of CustomerNormal on Customer1" for the log line of a hook that threw.
+std::string HookName(const Component* component, const char* hook) {
+  std::string name = std::string(hook) + " of " + component->TypeName();
+  if (component->node()) name += " on " + component->node()->name();
+  return name;
+}
+
+}  // namespace
+
 void Scene::Update(float deltaTime) {
   ++frames_;
   UnparkActive();
@@ -115,10 +128,10 @@ void Scene::Update(float deltaTime) {
     }
     if (!c->started_) {
       c->started_ = true;
-      c->Start();
+      Guarded(HookName(c, "Start"), [c] { c->Start(); });
       if (frameList_[i] != c || !c->IsActiveAndEnabled()) continue;
     }
-    if (c->WantsUpdate()) c->Update(deltaTime);
+    if (c->WantsUpdate()) Guarded(HookName(c, "Update"), [c, deltaTime] { c->Update(deltaTime); });
     else LeaveFrameList(i);
   }
   updating_ = false;

@@ -1,5 +1,7 @@
 #include "engine/TimerScheduler.h"
 
+#include "engine/HookGuard.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -58,7 +60,7 @@ void TimerScheduler::Advance(double deltaSeconds) {
     }
     // Keep the callback alive while it runs: it may dispose its own timer.
     auto callback = entry->callback;
-    if (callback) callback(count);
+    if (callback) Guarded("timer callback", [&] { callback(count); });
     if (!periodic) entry->callback = nullptr;
   }
 }

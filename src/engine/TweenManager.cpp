@@ -1,5 +1,7 @@
 #include "engine/TweenManager.h"
 
+#include "engine/HookGuard.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -136,14 +138,17 @@ void TweenManager::Advance(double deltaSeconds) {
     core->elapsed += deltaSeconds;
     const double local = core->elapsed - core->delay;
     if (local < 0) continue;
-    core->Begin();
-    const double total = core->TotalDuration();
-    core->Goto(std::min(local, total));
-    if (core->onUpdate) core->onUpdate();
-    if (local >= total && !core->finished) {
-      core->finished = true;
-      if (core->onComplete) core->onComplete();
-    }
+    const bool ran = Guarded("tween", [&] {
+      core->Begin();
+      const double total = core->TotalDuration();
+      core->Goto(std::min(local, total));
+      if (core->onUpdate) core->onUpdate();
+      if (local >= total && !core->finished) {
+        core->finished = true;
+        if (core->onComplete) core->onComplete();
+      }
+    });
+    if (!ran) core->finished = true;  // a tween that threw is not run again
   }
   advancing_ = false;
   std::erase_if(tweens_, [](auto& c) { return c->finished || c->inSequence; });

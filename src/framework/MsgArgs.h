@@ -1,8 +1,8 @@
 #pragma once
 // The argument list of a bus message: dynamically typed values (integers, decimals,
 // booleans, positions, texts, records). A handler reads them with As<T>(), which throws
-// std::bad_any_cast for a value of another type; that failure ends the delivery and reaches
-// the sender.
+// std::bad_any_cast for a value of another type (the bus logs it and goes on with the next
+// handler), or without throwing with TryAs<T>() and MsgArgs::At(), which answer null.
 //
 // A message always carries a list, possibly empty. Handlers that are also called directly
 // get MsgArgs::None(), the missing list, and can tell the two apart with IsNone().
@@ -38,6 +38,9 @@ class MsgValue {
     if (const T* p = std::any_cast<T>(&value_)) return *p;
     throw std::bad_any_cast();
   }
+  // The value, or null when it is of another type.
+  template <typename T>
+  const T* TryAs() const { return std::any_cast<T>(&value_); }
   template <typename T>
   bool Is() const { return std::any_cast<T>(&value_) != nullptr; }
   const std::type_info& type() const { return value_.type(); }
@@ -65,6 +68,9 @@ class MsgArgs {
   size_t size() const { return values_.size(); }
   bool empty() const { return values_.empty(); }
   const MsgValue& operator[](size_t i) const { return values_.at(i); }
+  // The value at `i` if it is a T, else null (also past the end).
+  template <typename T>
+  const T* At(size_t i) const { return i < values_.size() ? values_[i].TryAs<T>() : nullptr; }
   auto begin() const { return values_.begin(); }
   auto end() const { return values_.end(); }
   void push_back(MsgValue v) { values_.push_back(std::move(v)); }

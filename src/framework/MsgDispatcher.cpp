@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "engine/Component.h"
+#include "engine/HookGuard.h"
 #include "engine/Node.h"
 #include "framework/IEnumerableUtil.h"
 #include "framework/LogUtils.h"
@@ -30,6 +31,11 @@ void LogUnregisteredOnce(const char* tag, const std::string& name) {
 bool IsGone(const MsgDispatcher::LogicMsgHandler& h) {
   if (!h.receiver) return false;
   return !*h.receiverAlive || h.receiver->IsReceiverGone();
+}
+// The receiver itself, not just its address: the same object with the same liveness token.
+bool SameReceiver(const MsgDispatcher::LogicMsgHandler& h, const IMsgReceiver* receiver) {
+  if (h.receiver != receiver) return false;
+  return !receiver || h.receiverAlive == receiver->AliveToken();
 }
 }  // namespace
 
@@ -73,8 +79,11 @@ void MsgDispatcher::RegisterMsg(const IMsgReceiver* receiver, const std::string&
   }
   auto& slot = mMsgHandlerDict()[name];
   if (!slot) slot = std::make_shared<HandlerList>();
+  // Entries of receivers that are gone are dropped first: a new receiver born at the address
+  // of a destroyed one is another receiver, whatever its address.
+  std::erase_if(*slot, IsGone);
   for (auto& h : *slot) {
-    if (h.receiver == receiver && h.callback == callback) {
+    if (SameReceiver(h, receiver) && h.callback == callback) {
       LogUtils::Log(kRegisterTag, name + " 已经注册！");
       return;
     }
@@ -98,7 +107,7 @@ void MsgDispatcher::CancelLogicMsg(const IMsgReceiver* receiver, const std::stri
     return;
   }
   auto& list = *it->second;
-  auto match = std::find_if(list.begin(), list.end(), [&](auto& h) { return h.receiver == receiver; });
+  auto match = std::find_if(list.begin(), list.end(), [&](auto& h) { return SameReceiver(h, receiver); });
   if (match == list.end()) {
     LogUtils::Log(kCancelTag, name + " 消息没有找到");
     return;
@@ -132,7 +141,9 @@ void MsgDispatcher::SendMsg(const IMsgSender* sender, const std::string& name, c
                                           args.empty() ? std::string() : IEnumerableUtil::ListToString(args, ">>>>")));
     }
     MsgCallback callback = (*list)[i].callback;  // a copy: the handler may cancel itself
-    callback(args);
+    // One handler that throws (a payload of the wrong type, say) must not stop the others or
+    // the frame: it is logged with the message's name.
+    engine::Guarded("handler of message " + name, [&] { callback(args); });
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <thread>
 
 #include "EngineFixture.h"
@@ -54,6 +55,45 @@ TEST_F(EngineTest, WorkQueuedDuringAStepWaitsForTheNextStep) {
   EXPECT_TRUE(ranAt.empty());
   engine->Step();
   EXPECT_EQ(ranAt, std::vector<int64_t>{2});
+}
+
+namespace {
+
+// Throws from its per-frame hook once, on its first frame.
+class ThrowsOnce : public ComponentOf<ThrowsOnce> {
+  SNACK_COMPONENT(ThrowsOnce)
+ public:
+  void Update(float) override {
+    if (updates++ == 0) throw std::runtime_error("frame hook failed");
+  }
+  int updates = 0;
+};
+
+}  // namespace
+
+TEST_F(EngineTest, AThrowingHookDoesNotStopTheFrameLoop) {
+  auto* thrower = engine->scene().CreateRoot("Thrower")->AddComponent<ThrowsOnce>();
+  Node* moved = engine->scene().CreateRoot("Moved");
+  int timerFires = 0;
+  int completed = 0;
+  int posted = 0;
+  engine->timers().Timer(0.1, [] { throw std::logic_error("timer failed"); });
+  engine->timers().Interval(0.1, [&](int64_t) { ++timerFires; });
+  engine->tweens().Value(0, 1, 0.1, [](float) { throw std::runtime_error("tween update failed"); });
+  engine->tweens().Move(moved, {10, 0, 0}, 0.2).OnComplete([&] {
+    ++completed;
+    throw std::runtime_error("tween completion failed");
+  });
+  engine->mainThread().Post([] { throw 42; });
+  engine->mainThread().Post([&] { ++posted; });
+
+  engine->RunFor(1.0);
+  EXPECT_EQ(engine->stepCount(), 60);
+  EXPECT_GE(thrower->updates, 59);
+  EXPECT_GE(timerFires, 9);
+  EXPECT_EQ(completed, 1);
+  EXPECT_FLOAT_EQ(moved->localPosition().x, 10);
+  EXPECT_EQ(posted, 1);
 }
 
 TEST(RandomTest, RangeHasExclusiveUpperBoundAndIsReproducible) {

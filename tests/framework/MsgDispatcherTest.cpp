@@ -129,12 +129,35 @@ TEST_F(MsgDispatcherTest, NestedSendsAreDeliveredBeforeTheOuterOneContinues) {
   EXPECT_EQ(journal, (std::vector<std::string>{"outer:hello", "inner:x", "early"}));
 }
 
-TEST_F(MsgDispatcherTest, FailingHandlerStopsTheDeliveryAndReachesTheSender) {
+TEST_F(MsgDispatcherTest, AFailingHandlerIsLoggedAndTheOthersStillHear) {
   Listener first = Make("first"), second = Make("second");
   first.RegisterMsg("M", [&](const MsgArgs&) { journal.push_back("first"); });
   second.RegisterMsg("M", [&](const MsgArgs& args) { (void)args[0].As<int>(); });  // wrong type
-  EXPECT_THROW(sender.SendMsg("M", {std::string("not a number")}), std::bad_any_cast);
-  EXPECT_TRUE(journal.empty());
+  second.RegisterMsg("M", [&](const MsgArgs& args) { (void)args[5]; });           // past the end
+  EXPECT_NO_THROW(sender.SendMsg("M", {std::string("not a number")}));
+  EXPECT_EQ(journal, std::vector<std::string>{"first"});
+  // The non-throwing reads answer null instead.
+  const MsgArgs args{std::string("text"), 7};
+  EXPECT_EQ(args.At<int>(0), nullptr);
+  ASSERT_NE(args.At<int>(1), nullptr);
+  EXPECT_EQ(*args.At<int>(1), 7);
+  EXPECT_EQ(args.At<int>(2), nullptr);
+}
+
+TEST_F(MsgDispatcherTest, AReceiverBornWhereADestroyedOneLivedIsANewReceiver) {
+  // Two receivers at one address, one after the other, the first never cancelling.
+  alignas(Listener) unsigned char place[sizeof(Listener)];
+  auto* gone = new (place) Listener(Make("gone"));
+  gone->RegisterMsg("M", MsgCallback::Bind(gone, &Listener::OnA));
+  gone->~Listener();
+  auto* born = new (place) Listener(Make("born"));
+  born->RegisterMsg("M", MsgCallback::Bind(born, &Listener::OnA));
+  EXPECT_EQ(MsgDispatcher::HandlerCount("M"), 1u);
+  sender.SendMsg("M", {});
+  EXPECT_EQ(journal, std::vector<std::string>{"born.A"});
+  born->CancelLogicMsg("M");
+  EXPECT_EQ(MsgDispatcher::HandlerCount("M"), 0u);
+  born->~Listener();
 }
 
 TEST_F(MsgDispatcherTest, HandlerCancellingItsOwnNameDuringDeliveryIsSafe) {
