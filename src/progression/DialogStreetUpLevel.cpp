@@ -1,5 +1,7 @@
 #include "progression/DialogStreetUpLevel.h"
 
+#include "framework/MsgNameDefine.h"
+
 #include <fmt/format.h>
 
 #include "ads/AdManager.h"
@@ -16,7 +18,7 @@
 #include "screens/ScreenSpace.h"
 
 namespace {
-constexpr const char* kFlyTipMsg = "MSG_STREETUP_FLYTIP";
+constexpr const char* kFlyTipMsg = MsgNameDefine::MSG_STREETUP_FLYTIP;
 }  // namespace
 
 void DialogStreetUpLevel::OnInitFront() {
@@ -115,7 +117,7 @@ void DialogStreetUpLevel::FillRow(size_t index) {
 void DialogStreetUpLevel::GetButtonDown(size_t index) {
   if (index >= rows.size()) return;
   SoundManager::Instance()->PlaySounds(kClickSound);
-  SendMsg("MSG_AD", {});
+  SendMsg(MsgNameDefine::MSG_AD, {});
   StreetUpRow& r = rows[index];
   if (r.type == BtnType::yellow) {
     SendMsg(kFlyTipMsg, MsgArgs{std::string("客人数量不足，快去招揽客人吧！")});
@@ -124,7 +126,7 @@ void DialogStreetUpLevel::GetButtonDown(size_t index) {
   if (r.type != BtnType::green) return;
   const int32_t amount = r.reward * 10000;
   engine::Node* row = children[index].Get();
-  SendMsg("REFRESH_REWAED",
+  SendMsg(MsgNameDefine::REFRESH_REWARD,
           MsgArgs{MsgReward(row ? ScreenSpace::UiToWorld(row) : base::Vec3(), base::Decimal(amount), r.rid, 2, true, 400)});
   auto* data = DataManager::Instance();
   data->SetGetStreetUpCanGetRewardCount(data->GetStreetUpCanGetRewardCount() - 1);
@@ -132,11 +134,11 @@ void DialogStreetUpLevel::GetButtonDown(size_t index) {
   DotManager::Properties properties = DotManager::Properties::object();
   properties["streetLv_id"] = data->StreetLevel();
   DotManager::Instance()->sendEvent("streetLv_getReward", DottingType::Tga, properties);
-  SendMsg("MSG_REFRESH_STREET", {});
+  SendMsg(MsgNameDefine::MSG_REFRESH_STREET, {});
   r.type = BtnType::gary;
   FillRow(index);
   DialogMgr::Instance()->HideDialog(DialogName::DialogStreetUpLevel);
-  SendMsg("MSG_WITHDRAW_GO", MsgArgs{amount});
+  SendMsg(MsgNameDefine::MSG_WITHDRAW_GO, MsgArgs{amount});
 }
 
 bool DialogStreetUpLevel::FlyTipShown() const {

@@ -1,5 +1,7 @@
 #include "progression/DialogStreetUpLevelSuccess.h"
 
+#include "framework/MsgNameDefine.h"
+
 #include <fmt/format.h>
 
 #include "analytics/DotManager.h"
@@ -36,13 +38,13 @@ void DialogStreetUpLevelSuccess::GetUpRed() {
   const StreetTable* row = StreetTableMgr::Instance()->FindByLevel(data->StreetLevel());
   if (!row) return;
   RedBagVaule = row->Reward * 10000;
-  SendMsg("REFRESH_REWAED", MsgArgs{MsgReward(ScreenSpace::UiToWorld(node()), base::Decimal(RedBagVaule), row->Rid, 2, true, 400)});
+  SendMsg(MsgNameDefine::REFRESH_REWARD, MsgArgs{MsgReward(ScreenSpace::UiToWorld(node()), base::Decimal(RedBagVaule), row->Rid, 2, true, 400)});
   data->SetGetStreetUpCanGetRewardCount(data->GetStreetUpCanGetRewardCount() - 1);
   data->SetGetStreetUpRewardCount(data->GetStreetUpRewardCount() + 1);
   DotManager::Properties properties = DotManager::Properties::object();
   properties["streetLv_id"] = data->StreetLevel();
   DotManager::Instance()->sendEvent("streetLv_getReward", DottingType::Tga, properties);
-  SendMsg("MSG_REFRESH_STREET", {});
+  SendMsg(MsgNameDefine::MSG_REFRESH_STREET, {});
 }
 
 void DialogStreetUpLevelSuccess::OnClick(engine::Node* clicked) {
@@ -53,7 +55,7 @@ void DialogStreetUpLevelSuccess::OnClick(engine::Node* clicked) {
     mTaken = true;
     GetUpRed();
     Track("level_up_click_yes");
-    SendMsg("MSG_WITHDRAW_GO", MsgArgs{RedBagVaule});
+    SendMsg(MsgNameDefine::MSG_WITHDRAW_GO, MsgArgs{RedBagVaule});
     Close();
   } else if (clicked->name() == "Btn_Close") {
     Close();

@@ -7,6 +7,7 @@
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "framework/ComponentEx.h"
+#include "framework/MsgNameDefine.h"
 #include "framework/ResourceMgr.h"
 #include "framework/SoundManager.h"
 #include "progression/TaskItem.h"
@@ -15,6 +16,8 @@
 namespace {
 constexpr const char* kSelected = "UI/Texture/Main/Task/SelectBG";
 constexpr const char* kUnchecked = "UI/Texture/Main/Task/UncheckedBG";
+constexpr const char* kTaskMessages[] = {MsgNameDefine::REFRESH_EVERYDAY_TASK, MsgNameDefine::REFRESH_ACHIEVEMENT_TASK,
+                                         MsgNameDefine::HIDE_EVERYDAY_TASKDOT, MsgNameDefine::HIDE_ACHIEVEMENT_TASKDOT};
 }  // namespace
 
 void DialogTask::OnInitFront() {
@@ -49,12 +52,11 @@ void DialogTask::OnInit(const MsgArgs& args) {
   if (engine::Node* tab = achievementTab.Get()) achievementDot = tab->Find("AchievementTaskBG/redDot");
   for (auto* dot : {dailyDot.Get(), achievementDot.Get()})
     if (dot) dot->SetActive(false);
-  for (const char* name : {"REFRESH_EVERYDAY_TASK", "REFRESH_ACHIEVEMENT_TASK", "HIDE_EVERYDAY_TASKDOT", "HIDE_ACHIEVEMENT_TASKDOT"})
-    CancelLogicMsg(name);
-  RegisterMsg("REFRESH_EVERYDAY_TASK", MsgCallback([this](const MsgArgs&) { if (isSelectEveryDayTask) Reload(); }));
-  RegisterMsg("REFRESH_ACHIEVEMENT_TASK", MsgCallback([this](const MsgArgs&) { if (!isSelectEveryDayTask) Reload(); }));
-  RegisterMsg("HIDE_EVERYDAY_TASKDOT", MsgCallback([this](const MsgArgs&) { if (auto* d = dailyDot.Get()) d->SetActive(false); }));
-  RegisterMsg("HIDE_ACHIEVEMENT_TASKDOT",
+  for (const char* name : kTaskMessages) CancelLogicMsg(name);
+  RegisterMsg(MsgNameDefine::REFRESH_EVERYDAY_TASK, MsgCallback([this](const MsgArgs&) { if (isSelectEveryDayTask) Reload(); }));
+  RegisterMsg(MsgNameDefine::REFRESH_ACHIEVEMENT_TASK, MsgCallback([this](const MsgArgs&) { if (!isSelectEveryDayTask) Reload(); }));
+  RegisterMsg(MsgNameDefine::HIDE_EVERYDAY_TASKDOT, MsgCallback([this](const MsgArgs&) { if (auto* d = dailyDot.Get()) d->SetActive(false); }));
+  RegisterMsg(MsgNameDefine::HIDE_ACHIEVEMENT_TASKDOT,
               MsgCallback([this](const MsgArgs&) { if (auto* d = achievementDot.Get()) d->SetActive(false); }));
   const int32_t percent = DataManager::Instance()->GetConfig().renwu_inter;
   if (AdManager::InterstitialChance(percent)) AdManager::Instance()->showInterPicAd([] {}, RewardLocation::Achievement);
@@ -65,8 +67,7 @@ void DialogTask::OnInit(const MsgArgs& args) {
 }
 
 void DialogTask::OnDestroy() {
-  for (const char* name : {"REFRESH_EVERYDAY_TASK", "REFRESH_ACHIEVEMENT_TASK", "HIDE_EVERYDAY_TASKDOT", "HIDE_ACHIEVEMENT_TASKDOT"})
-    CancelLogicMsg(name);
+  for (const char* name : kTaskMessages) CancelLogicMsg(name);
   DialogBase::OnDestroy();
 }
 

@@ -1,5 +1,7 @@
 #include "progression/TaskManager.h"
 
+#include "framework/MsgNameDefine.h"
+
 #include <algorithm>
 
 #include "ads/AdManager.h"
@@ -151,8 +153,8 @@ bool TaskManager::ClaimDaily(int32_t taskID, base::Vec3 at) {
     else PayGold(task.taskReward, at);
     ++dailyClaims;
   }
-  SendMsg("HIDE_EVERYDAY_TASKDOT", {});
-  SendMsg("REFRESH_EVERYDAY_TASK", {});
+  SendMsg(MsgNameDefine::HIDE_EVERYDAY_TASKDOT, {});
+  SendMsg(MsgNameDefine::REFRESH_EVERYDAY_TASK, {});
   Event("dailyTask_finish", "dailyTask_id", taskID);
   Event("dailyTask_getReward", "dailyTask_id", taskID);
   return true;
@@ -173,8 +175,8 @@ bool TaskManager::ClaimAchievement(int32_t taskID, base::Vec3 at) {
   }
   targets[i] = std::min(targets[i] + steps[i], caps[i]);
   data->SetAchievementTaskIsComplete(targets);
-  SendMsg("HIDE_ACHIEVEMENT_TASKDOT", {});
-  SendMsg("REFRESH_ACHIEVEMENT_TASK", {});
+  SendMsg(MsgNameDefine::HIDE_ACHIEVEMENT_TASKDOT, {});
+  SendMsg(MsgNameDefine::REFRESH_ACHIEVEMENT_TASK, {});
   if (task.isRedBag) PayRedBag(task.taskReward, task.RedBagID, at);
   else PayGold(task.taskReward, at);
   ++achievementClaims;
@@ -237,8 +239,8 @@ bool TaskManager::ClaimGuideTask(base::Vec3 at, base::Vec3 textAt) {
   const int32_t id = row->Id, reward = row->Reward;
   Event("mainTask_finish", "mainTask_id", id);
   Event("mainTask_getReward", "mainTask_id", id);
-  SendMsg("REFRESH_REVENUE", MsgArgs{at, reward});
-  SendMsg("MSG_UP_REVENUE", MsgArgs{textAt, reward});
+  SendMsg(MsgNameDefine::REFRESH_REVENUE, MsgArgs{at, reward});
+  SendMsg(MsgNameDefine::MSG_UP_REVENUE, MsgArgs{textAt, reward});
   auto* data = DataManager::Instance();
   data->SetTaskStep(std::max(data->TaskStep(), 1) + 1);
   ++guideClaims;
@@ -246,12 +248,12 @@ bool TaskManager::ClaimGuideTask(base::Vec3 at, base::Vec3 textAt) {
 }
 
 void TaskManager::PayGold(int32_t amount, base::Vec3 at) {
-  SendMsg("REFRESH_REVENUE", MsgArgs{at, amount, kRewardLayerOrder});
-  SendMsg("MSG_UP_REVENUE", MsgArgs{at, amount});
+  SendMsg(MsgNameDefine::REFRESH_REVENUE, MsgArgs{at, amount, kRewardLayerOrder});
+  SendMsg(MsgNameDefine::MSG_UP_REVENUE, MsgArgs{at, amount});
 }
 
 void TaskManager::PayRedBag(int32_t units, int32_t redBagId, base::Vec3 at) {
   // 2000 units are 0.2 yuan; the main panel asks the server for the money.
-  SendMsg("REFRESH_REWAED", MsgArgs{MsgReward(at, base::Decimal(units), redBagId, 2, true, kRewardLayerOrder)});
-  SendMsg("MSG_UP_REVENUE", MsgArgs{at, units, kRewardLayerOrder});
+  SendMsg(MsgNameDefine::REFRESH_REWARD, MsgArgs{MsgReward(at, base::Decimal(units), redBagId, 2, true, kRewardLayerOrder)});
+  SendMsg(MsgNameDefine::MSG_UP_REVENUE, MsgArgs{at, units, kRewardLayerOrder});
 }

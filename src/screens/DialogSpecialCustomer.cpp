@@ -185,7 +185,7 @@ void DialogSpecialCustomer::OnClick(engine::Node* clicked) {
     auto* data = DataManager::Instance();
     const int usedUp = (data->StarCount() >= kDailyLimit) + (data->FattyCount() >= kDailyLimit) +
                        (data->TourGuideCount() >= kDailyLimit);
-    if (usedUp >= 2) SendMsg("REFRESH_SPECIAL", MsgArgs{});
+    if (usedUp >= 2) SendMsg(MsgNameDefine::REFRESH_SPECIAL, MsgArgs{});
     else LetCustomerGo();
     Close();
   }

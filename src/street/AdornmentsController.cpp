@@ -1,5 +1,7 @@
 #include "street/AdornmentsController.h"
 
+#include "framework/MsgNameDefine.h"
+
 #include <string>
 
 #include "framework/LogUtils.h"
@@ -7,12 +9,12 @@
 
 void AdornmentsController::Awake() {
   Common::SingletonMono<AdornmentsController>::Awake();
-  RegisterMsg("MSG_UPDATE_SCENEADORNMENTS", [this](const MsgArgs&) { InitAdornments(); });
+  RegisterMsg(MsgNameDefine::MSG_UPDATE_SCENEADORNMENTS, [this](const MsgArgs&) { InitAdornments(); });
 }
 
 void AdornmentsController::Start() { InitAdornments(); }
 
-void AdornmentsController::OnDestroy() { CancelLogicMsg("MSG_UPDATE_SCENEADORNMENTS"); }
+void AdornmentsController::OnDestroy() { CancelLogicMsg(MsgNameDefine::MSG_UPDATE_SCENEADORNMENTS); }
 
 void AdornmentsController::InitAdornments() {
   const auto levels = StreetHooks::Instance()->State().AdornmentList();

@@ -1,5 +1,7 @@
 #include "street/Customer.h"
 
+#include "framework/MsgNameDefine.h"
+
 #include "engine/Engine.h"
 #include "street/AIMgr.h"
 #include "street/Games.h"
@@ -8,14 +10,14 @@
 void Customer::Awake() {
   Patrol::Awake();
   BuildMachine();
-  RegisterMsg("MSG_PROMOTION", [this](const MsgArgs& args) {
+  RegisterMsg(MsgNameDefine::MSG_PROMOTION, [this](const MsgArgs& args) {
     const bool on = !args.IsNone() && args.size() > 0 && args[0].Is<bool>() && args[0].As<bool>();
     SetSpeed(on ? 2.0f : 1.0f);
     ShopControl::Instance()->ModifyCookSpeed(on ? 2 : 1);
   });
 }
 
-void Customer::OnDestroy() { CancelLogicMsg("MSG_PROMOTION"); }
+void Customer::OnDestroy() { CancelLogicMsg(MsgNameDefine::MSG_PROMOTION); }
 
 void Customer::BuildMachine() {
   engine::StateMachine* sm = node()->GetComponent<engine::StateMachine>();
@@ -194,7 +196,7 @@ void Customer::WaitShopEnter() {
   Games& games = *Games::Instance();
   if (IsSpecial()) {
     games.AddSpecialPoint(*this);
-    SendMsg("MSG_SPECIAL_CUSTOMER_SHOW", MsgArgs{mCustomerTable ? mCustomerTable->RewardType : 0});
+    SendMsg(MsgNameDefine::MSG_SPECIAL_CUSTOMER_SHOW, MsgArgs{mCustomerTable ? mCustomerTable->RewardType : 0});
   } else {
     if (!IsExitWait) games.AddEntryPoint(*this);
     games.AddPatrolPoint(*this);

@@ -1,5 +1,7 @@
 #include "street/CustomerHeart.h"
 
+#include "framework/MsgNameDefine.h"
+
 #include "engine/Engine.h"
 #include "street/StreetHooks.h"
 
@@ -9,6 +11,6 @@ void CustomerHeart::ClickHeart(bool isAuto) {
   isClick = true;
   const base::Vec3 at = node()->position();
   engine::Engine::Current().scene().Destroy(node());
-  SendMsg("REDHEART", MsgArgs{at, true});
-  SendMsg("MSG_AD");
+  SendMsg(MsgNameDefine::REDHEART, MsgArgs{at, true});
+  SendMsg(MsgNameDefine::MSG_AD);
 }

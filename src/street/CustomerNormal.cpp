@@ -1,5 +1,7 @@
 #include "street/CustomerNormal.h"
 
+#include "framework/MsgNameDefine.h"
+
 #include "data/DishesTableMgr.h"
 #include "data/MessageTableMgr.h"
 #include "engine/Button.h"
@@ -134,7 +136,7 @@ void CustomerNormal::ClickShop(bool isAuto, float fixedTime) {
     WaitIcon->SetActive(true);
     Pulse(WaitIcon.Get(), 0.012f, 0.01f);
   }
-  SendMsg("MSG_AD");
+  SendMsg(MsgNameDefine::MSG_AD);
 }
 
 void CustomerNormal::OnEat() {

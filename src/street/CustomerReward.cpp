@@ -1,5 +1,7 @@
 #include "street/CustomerReward.h"
 
+#include "framework/MsgNameDefine.h"
+
 #include "base/Decimal.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
@@ -34,10 +36,10 @@ void CustomerReward::ClickReward(bool isAuto) {
   const base::Vec3 at = node()->position();
   engine::Engine::Current().scene().Destroy(node());
   const base::Decimal amount(Reward);
-  SendMsg("REFRESH_REWAED", MsgArgs{MsgReward(at, amount, RedId, RedType, true, kStreetLayerOrder)});
-  if (Revenue != 0) SendMsg("REFRESH_REVENUE", MsgArgs{at, Revenue});
-  SendMsg("MSG_UP_REWARD", MsgArgs{at, amount, Revenue});
-  SendMsg("MSG_AD");
+  SendMsg(MsgNameDefine::REFRESH_REWARD, MsgArgs{MsgReward(at, amount, RedId, RedType, true, kStreetLayerOrder)});
+  if (Revenue != 0) SendMsg(MsgNameDefine::REFRESH_REVENUE, MsgArgs{at, Revenue});
+  SendMsg(MsgNameDefine::MSG_UP_REWARD, MsgArgs{at, amount, Revenue});
+  SendMsg(MsgNameDefine::MSG_AD);
 }
 
 void CustomerReward::NoviceClickReward() {

@@ -1,5 +1,7 @@
 #include "street/ReceptionCollector.h"
 
+#include "framework/MsgNameDefine.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -12,7 +14,7 @@ int32_t ReceptionCollector::Collect(bool doubled, base::Vec3 from) const {
       std::min<int64_t>(doubled ? total * 2 : total, std::numeric_limits<int32_t>::max()));
   StreetHooks::Instance()->State().AddTodayTotalRevenue(gold);
   if (gold == 0) return 0;
-  SendMsg("REFRESH_REVENUE", MsgArgs{from, gold});
+  SendMsg(MsgNameDefine::REFRESH_REVENUE, MsgArgs{from, gold});
   ReceptionData::ClearTimeReward();
   return gold;
 }

@@ -1,5 +1,7 @@
 #include "street/ReceptionControl.h"
 
+#include "framework/MsgNameDefine.h"
+
 #include "data/AdornmentTableMgr.h"
 #include "data/ReceptionTableMgr.h"
 #include "data/ShopTableMgr.h"
@@ -23,7 +25,7 @@ void ReceptionControl::Awake() {
   });
 }
 
-void ReceptionControl::OnDestroy() { CancelLogicMsg("MSG_UPDATE_RECEPTIONDATA"); }
+void ReceptionControl::OnDestroy() { CancelLogicMsg(MsgNameDefine::MSG_UPDATE_RECEPTIONDATA); }
 
 void ReceptionControl::Init(base::DateTime serverTime) {
   if (ServerTime) return;
@@ -31,7 +33,7 @@ void ReceptionControl::Init(base::DateTime serverTime) {
   mInitGameTime = engine::Engine::Current().time();
   InputCoefficientData();
   PlayAddReward();
-  RegisterMsg("MSG_UPDATE_RECEPTIONDATA", [this](const MsgArgs&) { InputCoefficientData(); });
+  RegisterMsg(MsgNameDefine::MSG_UPDATE_RECEPTIONDATA, [this](const MsgArgs&) { InputCoefficientData(); });
 }
 
 void ReceptionControl::InputCoefficientData() {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/MsgNameDefine.h"
+
 #include "data/DishesTableMgr.h"
 #include "data/MessageTableMgr.h"
 #include "data/ShopTableMgr.h"
@@ -53,9 +55,9 @@ bool Shop::IsMine(const MsgArgs& args) const {
 void Shop::InitShop() {
   const std::string name = node()->name();
   InitCookSpeed(MsgArgs{name});
-  RegisterMsg("MSG_UPDATE_SHOPSTAFF", MsgCallback::Bind(this, &Shop::InitCookSpeed));
+  RegisterMsg(MsgNameDefine::MSG_UPDATE_SHOPSTAFF, MsgCallback::Bind(this, &Shop::InitCookSpeed));
   InitShopState(MsgArgs{name});
-  RegisterMsg("MSG_UPDATE_SHOPDATA", MsgCallback::Bind(this, &Shop::InitShopState));
+  RegisterMsg(MsgNameDefine::MSG_UPDATE_SHOPDATA, MsgCallback::Bind(this, &Shop::InitShopState));
   NowShopState = StreetHooks::Instance()->State().GetShopState(name);
   if (NowShopState == ShopState::Dirty) {
     LeseControl::Instance()->leseControl(name, true);
@@ -138,7 +140,7 @@ void Shop::BackSwitchState(int side) {
   const bool isNew = customer && customer->IsNew();
   if (!isNew && !hooks.IsPromotion()) hooks.State().AddServedCustomer();
   SetCustomer(side, nullptr);
-  SendMsg("MSG_REFRESH_STREET");
+  SendMsg(MsgNameDefine::MSG_REFRESH_STREET);
   BackTable();
 }
 
@@ -210,6 +212,6 @@ void Shop::GoShopUpdate() {
 
 void Shop::OnDestroy() {
   mHideMsg.Dispose();
-  CancelLogicMsg("MSG_UPDATE_SHOPSTAFF");
-  CancelLogicMsg("MSG_UPDATE_SHOPDATA");
+  CancelLogicMsg(MsgNameDefine::MSG_UPDATE_SHOPSTAFF);
+  CancelLogicMsg(MsgNameDefine::MSG_UPDATE_SHOPDATA);
 }
