@@ -1,10 +1,10 @@
 #pragma once
 // JSON form of the server-synced records. A record lists its fields once, in wire order, in
-// `static void Map(self, visitor)`, like the wire messages; this mapping adds the record
-// field types: date-times as "MM/dd/yyyy HH:mm:ss" texts, fixed arrays, enumerations as
-// integers, the ordered stall-state map and absent (optional) lists. Calls inside are
-// qualified (records::) so the wire library's overloads, found by argument lookup for wire
-// types, never compete.
+// `static void Map(self, visitor)`, like the wire messages, and is walked by the same field
+// visitors (net/wire/WireJson.h) with a codec of its own, which adds the record field types:
+// date-times as "MM/dd/yyyy HH:mm:ss" texts, fixed arrays, enumerations as integers, the
+// ordered stall-state map and absent (optional) lists. Calls inside are qualified (records::)
+// so the wire library's overloads, found by argument lookup for wire types, never compete.
 //
 // Reading is per field: a field whose value has the wrong type keeps its default and is
 // reported, so one damaged field never costs the rest of the player's progress.
@@ -54,17 +54,20 @@ Json ToJsonValue(const std::optional<T>& value) {
   return value ? records::ToJsonValue(*value) : Json(nullptr);
 }
 
-class RecordWriter {
- public:
-  explicit RecordWriter(Json& object) : object_(object) {}
+// The records' codec for the shared field visitors (net/wire/WireJson.h); defined below, after
+// the conversions it calls.
+struct RecordCodec {
   template <class T>
-  void operator()(std::string_view key, const T& value) {
-    object_[std::string(key)] = records::ToJsonValue(value);
+  static Json To(const T& value);
+  template <class T>
+  static std::string From(const Json& j, T& out);
+  static std::string FieldError(std::string_view key, const std::string& error) {
+    return std::string(key).append(": ").append(error);
   }
-
- private:
-  Json& object_;
 };
+// Writes every field; reads every field it can, keeping the default of one it cannot.
+using RecordWriter = wire::FieldWriterOf<RecordCodec>;
+using RecordReader = wire::FieldReaderOf<RecordCodec, wire::OnFieldError::KeepDefault>;
 
 template <class Record>
 Json ToJson(const Record& record) {
@@ -116,28 +119,14 @@ std::string FromJsonValue(const Json& j, std::optional<T>& out) {
   return {};
 }
 
-class RecordReader {
- public:
-  explicit RecordReader(const Json& object) : object_(object) {}
-
-  template <class T>
-  void operator()(std::string_view key, T& field) {
-    auto it = object_.find(key);
-    if (it == object_.end() || it->is_null()) return;  // keeps the default
-    T value = field;
-    if (auto error = records::FromJsonValue(*it, value); !error.empty()) {
-      errors_.push_back(std::string(key) + ": " + error);
-      return;
-    }
-    field = std::move(value);
-  }
-
-  const std::vector<std::string>& errors() const { return errors_; }
-
- private:
-  const Json& object_;
-  std::vector<std::string> errors_;
-};
+template <class T>
+Json RecordCodec::To(const T& value) {
+  return records::ToJsonValue(value);
+}
+template <class T>
+std::string RecordCodec::From(const Json& j, T& out) {
+  return records::FromJsonValue(j, out);
+}
 
 // Reads a record's JSON text into `out` (starting from the defaults). False when the text is
 // no JSON object; fields that could not be read are listed in `errors`.

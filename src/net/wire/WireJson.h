@@ -60,17 +60,65 @@ Json ToJsonValue(const std::optional<T>& value) {
   return value ? ToJsonValue(*value) : Json(nullptr);
 }
 
-class FieldWriter {
+// ---- the field visitors --------------------------------------------------------------------
+// One writer and one reader walk a struct's Map for every JSON form of the game: the wire
+// messages here and the client's records (data/records/RecordJson.h). A form brings its value
+// conversions as a codec with `static Json To(const T&)`, `static std::string From(const Json&,
+// T&)` (empty on success) and `static std::string FieldError(key, error)` (how a field's error
+// reads). Messages stop at the first field they cannot read, and the whole message is refused;
+// records keep that field's default and read on, so one damaged field never costs the rest.
+enum class OnFieldError { Stop, KeepDefault };
+
+template <class Codec>
+class FieldWriterOf {
  public:
-  explicit FieldWriter(Json& object) : object_(object) {}
+  explicit FieldWriterOf(Json& object) : object_(object) {}
   template <class T>
   void operator()(std::string_view key, const T& value) {
-    object_[std::string(key)] = ToJsonValue(value);
+    object_[std::string(key)] = Codec::To(value);
   }
 
  private:
   Json& object_;
 };
+
+template <class Codec, OnFieldError Mode>
+class FieldReaderOf {
+ public:
+  explicit FieldReaderOf(const Json& object) : object_(object) {}
+
+  template <class T>
+  void operator()(std::string_view key, T& field) {
+    if (Mode == OnFieldError::Stop && !errors_.empty()) return;
+    auto it = object_.find(key);
+    if (it == object_.end() || it->is_null()) return;  // keeps the default
+    T value = field;
+    if (auto error = Codec::From(*it, value); !error.empty()) {
+      errors_.push_back(Codec::FieldError(key, error));
+      return;  // keeps the default
+    }
+    field = std::move(value);
+  }
+
+  // The fields that could not be read (with Stop, at most the first).
+  const std::vector<std::string>& errors() const { return errors_; }
+  std::string error() const { return errors_.empty() ? std::string() : errors_.front(); }
+
+ private:
+  const Json& object_;
+  std::vector<std::string> errors_;
+};
+
+// The wire's codec: the conversions above and below, found when a message is walked.
+struct WireCodec {
+  template <class T>
+  static Json To(const T& value);
+  template <class T>
+  static std::string From(const Json& j, T& out);
+  static std::string FieldError(std::string_view key, const std::string& error);
+};
+using FieldWriter = FieldWriterOf<WireCodec>;
+using FieldReader = FieldReaderOf<WireCodec, OnFieldError::Stop>;
 
 template <Message T>
 Json ToJsonValue(const T& message) {
@@ -151,26 +199,17 @@ std::string FromJsonValue(const Json& j, std::optional<T>& out) {
   return {};
 }
 
-class FieldReader {
- public:
-  explicit FieldReader(const Json& object) : object_(object) {}
-
-  template <class T>
-  void operator()(std::string_view key, T& field) {
-    if (!error_.empty()) return;
-    auto it = object_.find(key);
-    if (it == object_.end() || it->is_null()) return;  // keeps the default
-    if (auto error = FromJsonValue(*it, field); !error.empty()) {
-      error_ = ErrorAt(std::string(1, '.').append(key), error);
-    }
-  }
-
-  const std::string& error() const { return error_; }
-
- private:
-  const Json& object_;
-  std::string error_;
-};
+template <class T>
+Json WireCodec::To(const T& value) {
+  return ToJsonValue(value);
+}
+template <class T>
+std::string WireCodec::From(const Json& j, T& out) {
+  return FromJsonValue(j, out);
+}
+inline std::string WireCodec::FieldError(std::string_view key, const std::string& error) {
+  return ErrorAt(std::string(1, '.').append(key), error);
+}
 
 template <Message T>
 std::string FromJsonValue(const Json& j, T& out) {
