@@ -98,6 +98,9 @@ std::unique_ptr<Node> TemplateLoader::FromText(std::string_view text, std::strin
   } catch (const nlohmann::json::parse_error& e) {
     Log::Error(fmt::format("template {}: malformed JSON at byte {}: {}", source, e.byte, e.what()));
     return nullptr;
+  } catch (const nlohmann::json::exception& e) {  // a number too large for any JSON number type
+    Log::Error(fmt::format("template {}: malformed JSON: {}", source, e.what()));
+    return nullptr;
   }
   std::string error;
   auto node = FromJson(j, error);
