@@ -1,5 +1,7 @@
 #include "screens/DialogStore.h"
 
+#include <fmt/format.h>
+
 #include "ads/AdManager.h"
 #include "data/DishesTableMgr.h"
 #include "data/records/DataManager.h"
@@ -205,7 +207,7 @@ void DialogStore::BindShopRow(engine::Node& row, int index) {
     EconomyUi::SetText(&row, "Text_Title", shown->Name + " 等级" + std::to_string(shown->Level));
     EconomyUi::SetText(&row, "Text_Info", EconomyUi::Format("每分钟充值: +{0}", std::to_string(shown->Revenue)));
   }
-  EconomyUi::SetText(&row, "Text_Reward", "+" + std::to_string(shown->Reward));
+  EconomyUi::SetText(&row, "Text_Reward", fmt::format("+{}", shown->Reward));
   ShowRowButton(row, "Btn_Item", desk || item.Bought(), item.Level() >= 10);
 }
 
@@ -240,7 +242,8 @@ void DialogStore::BindStaffRow(engine::Node& row, int index) {
   EconomyUi::SetText(&row, "Text_Info",
                      EconomyUi::Format("<color=#8B582C>提升</color><color=#FF5A00>{0}%</color><color=#8B582C>做菜速度</color>",
                                        std::to_string(static_cast<int>(shown->Buff * 100 + 0.5))));
-  EconomyUi::SetText(&row, "Text_Reward", "+" + std::to_string(shown->Reward));
+  // fmt, not "+" + std::to_string: GCC 12 at -O2 reports a false -Wrestrict for that one.
+  EconomyUi::SetText(&row, "Text_Reward", fmt::format("+{}", shown->Reward));
   const bool stallBought = StoreItem{StoreKind::Shop, staff.type}.Bought();
   ShowRowButton(row, "Btn_Item", stallBought, shown->Level >= 10);
 }
