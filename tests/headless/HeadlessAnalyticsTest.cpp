@@ -16,27 +16,18 @@
 #include "analytics/DesktopProductAnalytics.h"
 #include "engine/AudioBackend.h"
 #include "engine/RecordingAudioBackend.h"
-#include "support/ScratchFolder.h"
+#include "HeadlessGameFixture.h"
 
 namespace {
 
-class HeadlessAnalyticsTest : public ::testing::Test {
+class HeadlessAnalyticsTest : public HeadlessGameFixture {
  protected:
+  HeadlessAnalyticsTest() : HeadlessGameFixture("snack-analytics") {}
   void SetUp() override {
-    engine::AudioBackend::Install(std::make_unique<engine::RecordingAudioBackend>(100));
-    folder = snacktest::ScratchFolder("snack-analytics");
-    std::filesystem::remove_all(folder);
-    game.dataDir = folder;
+    HeadlessGameFixture::SetUp();
     game.seed = 3;
   }
-  void TearDown() override {
-    engine::AudioBackend::Install(nullptr);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
 
-  std::filesystem::path folder;
-  GameOptions game;
 };
 
 TEST_F(HeadlessAnalyticsTest, TwoLaunchesWriteTheEventsWithTheirSuperPropertiesAndFirstEventsOnce) {

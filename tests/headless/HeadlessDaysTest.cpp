@@ -14,27 +14,18 @@
 #include "engine/RecordingAudioBackend.h"
 #include "framework/PanelMgr.h"
 #include "screens/MainPanelHooks.h"
-#include "support/ScratchFolder.h"
+#include "HeadlessGameFixture.h"
 
 namespace {
 
-class HeadlessDaysTest : public ::testing::Test {
+class HeadlessDaysTest : public HeadlessGameFixture {
  protected:
+  HeadlessDaysTest() : HeadlessGameFixture("snack-days") {}
   void SetUp() override {
-    engine::AudioBackend::Install(std::make_unique<engine::RecordingAudioBackend>(100));
-    folder = snacktest::ScratchFolder("snack-days");
-    std::filesystem::remove_all(folder);
-    game.dataDir = folder;
+    HeadlessGameFixture::SetUp();
     game.seed = 5;
   }
-  void TearDown() override {
-    engine::AudioBackend::Install(nullptr);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
 
-  std::filesystem::path folder;
-  GameOptions game;
 };
 
 // Sessions from 23:58 to 00:02: the first half counts into one day, the second into the next.

@@ -23,23 +23,13 @@
 #include "progression/ProgressionMainBinding.h"
 #include "screens/MainPanelHooks.h"
 #include "street/StreetHooks.h"
-#include "support/ScratchFolder.h"
+#include "HeadlessGameFixture.h"
 
 namespace {
 
-class NoviceGuideTest : public ::testing::Test {
+class NoviceGuideTest : public HeadlessGameFixture {
  protected:
-  void SetUp() override {
-    engine::AudioBackend::Install(std::make_unique<engine::RecordingAudioBackend>(100));
-    folder = snacktest::ScratchFolder("snack-novice");
-    std::filesystem::remove_all(folder);
-    game.dataDir = folder;
-  }
-  void TearDown() override {
-    engine::AudioBackend::Install(nullptr);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
+  NoviceGuideTest() : HeadlessGameFixture("snack-novice") {}
 
   // Steps the world (letting server answers arrive) until `done`; false after 30 s.
   static bool Until(GameWorld& world, const std::function<bool()>& done) {
@@ -75,9 +65,6 @@ class NoviceGuideTest : public ::testing::Test {
     Named(world.engine().scene().FindNode("Vc"), "Btn_Go")->GetComponent<engine::Button>()->Click();
     return Until(world, [&] { return DialogMgr::Instance()->IsShowDialog(DialogName::DialogNovice); });
   }
-
-  std::filesystem::path folder;
-  GameOptions game;
 };
 
 TEST_F(NoviceGuideTest, StartUpInstallsTheGuideHooksAndItsDialog) {
