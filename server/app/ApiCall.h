@@ -25,6 +25,9 @@ struct ApiCall {
   // running it; its answer is sent once `done` reports the commit.
   bool may_defer_write = false;
   std::function<void(Storage::WriteDone done)> deferred_write;
+  // The id of a signed request, for an endpoint that remembers it in its own write (the record
+  // save); that write then fails with RequestIdUsed for an id the session used already.
+  std::optional<RequestIdUse> request_id_use;
 };
 
 }  // namespace server

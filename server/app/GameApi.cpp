@@ -4,6 +4,7 @@
 #include <chrono>
 #include <charconv>
 #include <thread>
+#include <utility>
 
 #include <boost/asio/post.hpp>
 
@@ -82,8 +83,8 @@ GameApi::GameApi(const ServerConfig& config, Storage& storage, WeChatVerifier& w
   Post(ApiPath::kUpdateUser, accounts_, &AccountService::UpdateUser);
   Post(ApiPath::kResetUser, accounts_, &AccountService::ResetUser);
   const CallLane records = network_lane_ ? CallLane::Network : CallLane::Store;
-  Post(ApiPath::kSaveUserData, records_, &RecordService::SaveUserData, records);
-  Post(ApiPath::kGetUserData, records_, &RecordService::GetUserData, records);
+  Post(ApiPath::kSaveUserData, records_, &RecordService::SaveUserData, records, IdCheck::InWrite);
+  Post(ApiPath::kGetUserData, records_, &RecordService::GetUserData, records, IdCheck::AfterRead);
   Post(ApiPath::kSaveCache, records_, &RecordService::SaveCache);
   Post(ApiPath::kGetCache, records_, &RecordService::GetCache);
   Post(ApiPath::kServerReward, money_, &MoneyService::ServerReward);
@@ -94,7 +95,7 @@ GameApi::GameApi(const ServerConfig& config, Storage& storage, WeChatVerifier& w
   Post(ApiPath::kSetActivity, activity_, &ActivityService::SetActivity);
   AddRoute(ApiPath::kServerTime, Route{http::verb::get, nullptr,
                                        [this](ApiCall& call, std::string_view) { return configs_.ServerTime(call); },
-                                       CallLane::Network});
+                                       CallLane::Network, nullptr, IdCheck::AfterRead});
   AddRoute(ApiPath::kConfig, Route{http::verb::get, nullptr,
                                    [this](ApiCall& call, std::string_view query) { return ServeConfig(call, query); },
                                    CallLane::Store});
@@ -107,14 +108,14 @@ void GameApi::AddRoute(std::string_view path, Route route) {
 
 template <class Request, class Service>
 void GameApi::Post(std::string_view path, Service& service,
-                   wire::BaseModel (Service::*method)(ApiCall&, const Request&), CallLane lane) {
+                   wire::BaseModel (Service::*method)(ApiCall&, const Request&), CallLane lane, IdCheck idCheck) {
   PostEndpoint call = [&service, method](ApiCall& apiCall, const wire::Json& body) {
     Request request;
     if (!wire::FromJson(body, request).empty()) return Refuse(ApiError::BadField);
     if (request.app_id != apiCall.app->app_id) return Refuse(ApiError::AppMismatch);
     return (service.*method)(apiCall, request);
   };
-  AddRoute(path, Route{http::verb::post, std::move(call), nullptr, lane});
+  AddRoute(path, Route{http::verb::post, std::move(call), nullptr, lane, nullptr, idCheck});
 }
 
 GameApi::~GameApi() {
@@ -216,6 +217,11 @@ void GameApi::FinishWrite(std::exception_ptr error, const HttpRequest& request, 
   std::string_view target(request.target().data(), request.target().size());
   try {
     std::rethrow_exception(error);
+  } catch (const RequestIdUsed&) {
+    ServerLog::Warning("{} refused: request id used again", target.substr(0, target.find('?')));
+    served.answer = Refuse(ApiError::RequestReplayed);
+    served.outcome = served.answer.message;
+    return;
   } catch (const std::exception& e) {
     ServerLog::Error("{} failed: {}", target.substr(0, target.find('?')), e.what());
   } catch (...) {
@@ -293,6 +299,10 @@ GameApi::Served GameApi::Serve(const HttpRequest& request, bool mayDefer) {
     std::optional<ApiError> refusal;
     try {
       refusal = CheckSigned(call, request, route->first, query);
+      if (!refusal) RememberIdBefore(route->second, call);
+    } catch (const RequestIdUsed&) {
+      ServerLog::Warning("{} refused: request id used again (account {})", path, call.session->user_id);
+      refusal = ApiError::RequestReplayed;
     } catch (const std::exception& e) {
       ServerLog::Error("{} failed: {}", path, e.what());
       refusal = ApiError::Internal;
@@ -305,6 +315,11 @@ GameApi::Served GameApi::Serve(const HttpRequest& request, bool mayDefer) {
   served.stats = stats;
   try {
     served.answer = route->second.post ? ServePost(route->second, call, request) : route->second.get(call, query);
+    RememberIdAfter(route->second, call, served.answer);
+  } catch (const RequestIdUsed&) {
+    ServerLog::Warning("{} refused: request id used again (account {})", path, call.session->user_id);
+    served.answer = Refuse(ApiError::RequestReplayed);
+    call.deferred_write = nullptr;
   } catch (const std::exception& e) {
     ServerLog::Error("{} failed: {}", path, e.what());
     served.answer = Refuse(ApiError::Internal);
@@ -348,13 +363,26 @@ std::optional<ApiError> GameApi::CheckSigned(ApiCall& call, const HttpRequest& r
                        session->user_id);
     return ApiError::RequestExpired;
   }
-  // A keyed money request sent again gets its first answer from the store instead.
+  // A keyed money request sent again gets its first answer from the store instead; the id of
+  // any other is remembered in the store, where every server on it finds it.
   const bool keyed = route == wire::ApiPath::kServerReward || route == wire::ApiPath::kWithdraw;
-  if (!keyed && !recent_ids_.Remember(tokenHash, *call.request_id, timestamp, call.now, window)) {
-    ServerLog::Warning("{} refused: request id used again (account {})", route, session->user_id);
-    return ApiError::RequestReplayed;
-  }
+  if (!keyed) call.request_id_use = RequestIdUse{tokenHash, *call.request_id, timestamp};
   return std::nullopt;
+}
+
+void GameApi::RememberIdBefore(const Route& route, ApiCall& call) {
+  if (!call.request_id_use || route.id_check != IdCheck::Before) return;
+  ctx_.storage.RememberRequestId(*std::exchange(call.request_id_use, std::nullopt));
+}
+
+void GameApi::RememberIdAfter(const Route& route, ApiCall& call, wire::BaseModel& answer) {
+  if (!call.request_id_use || route.id_check != IdCheck::AfterRead || !answer.ok()) return;
+  RequestIdUse id = *std::exchange(call.request_id_use, std::nullopt);
+  if (!call.may_defer_write) return ctx_.storage.RememberRequestId(id);
+  // The read's answer goes out once the id is committed, or becomes the refusal.
+  call.deferred_write = [&storage = ctx_.storage, id = std::move(id)](Storage::WriteDone done) mutable {
+    storage.RememberRequestIdAsync(std::move(id), std::move(done));
+  };
 }
 
 wire::BaseModel GameApi::ServePost(const Route& route, ApiCall& call, const HttpRequest& request) {

@@ -21,7 +21,6 @@
 #include "app/Clock.h"
 #include "app/ConfigService.h"
 #include "app/MoneyService.h"
-#include "app/RecentRequestIds.h"
 #include "app/RecordService.h"
 #include "app/ServiceContext.h"
 #include "app/SessionAuth.h"
@@ -38,6 +37,13 @@ namespace server {
 // slow WeChat host delays no other call. Both executors are bounded thread pools; their queues
 // are bounded by the connection cap, as a connection has at most one request in flight.
 enum class CallLane { Network, Store, External };
+
+// When a signed request's id is remembered in the store (which refuses an id its session used
+// already, whichever server saw it first). Before the call for anything that changes state;
+// after a read, so that a read served on a network thread waits on the id's commit without
+// blocking that thread; in the write itself for the record save, whose one statement then
+// also claims the id.
+enum class IdCheck { Before, AfterRead, InWrite };
 
 class GameApi final : public HttpHandler {
  public:
@@ -71,11 +77,12 @@ class GameApi final : public HttpHandler {
     GetEndpoint get;
     CallLane lane = CallLane::Store;
     Metrics::Endpoint* stats = nullptr;
+    IdCheck id_check = IdCheck::Before;
   };
 
   template <class Request, class Service>
   void Post(std::string_view path, Service& service, wire::BaseModel (Service::*method)(ApiCall&, const Request&),
-            CallLane lane = CallLane::Store);
+            CallLane lane = CallLane::Store, IdCheck idCheck = IdCheck::Before);
   void AddRoute(std::string_view path, Route route);
   const Route* FindRoute(const HttpRequest& request) const;
   // Serves on the current thread and answers: at once on a network thread, else posted to it.
@@ -98,6 +105,10 @@ class GameApi final : public HttpHandler {
   // The enciphered answer, logged with the time since `started`.
   HttpResponse Finish(const HttpRequest& request, const Served& served, std::chrono::steady_clock::time_point started);
   void FinishWrite(std::exception_ptr error, const HttpRequest& request, Served& served);
+  // Remembers the id of a signed request that is not keyed by its own storage (money requests
+  // are): before the call, after it, or left to the call's write, as the route says.
+  void RememberIdBefore(const Route& route, ApiCall& call);
+  void RememberIdAfter(const Route& route, ApiCall& call, wire::BaseModel& answer);
   wire::BaseModel ServePost(const Route& route, ApiCall& call, const HttpRequest& request);
   wire::BaseModel ServeConfig(ApiCall& call, std::string_view query);
   // Checks the signature, time and request id of a request presenting a session and keeps
@@ -122,7 +133,6 @@ class GameApi final : public HttpHandler {
   Metrics* metrics_;
   Metrics::Endpoint* unknown_stats_ = nullptr;  // every path that is no endpoint
   bool network_lane_ = false;  // the store answers reads without a round trip (SQLite)
-  RecentRequestIds recent_ids_;
   std::mutex writes_mutex_;
   std::condition_variable writes_done_;
   std::size_t writes_ = 0;  // calls running on an executor or waiting for their commit

@@ -119,6 +119,9 @@ void GameServer::AddStoreMetrics() {
                       [this, number] { return number(housekeeping_->swept_sessions()); });
   metrics_.AddCounter("snackstreet_housekeeping_rate_windows_deleted_total", "Old rate limit windows deleted.",
                       [this, number] { return number(housekeeping_->swept_rate_windows()); });
+  metrics_.AddCounter("snackstreet_housekeeping_request_ids_deleted_total",
+                      "Ids of signed requests deleted once their time left the signature window.",
+                      [this, number] { return number(housekeeping_->swept_request_ids()); });
 }
 
 GameServer::~GameServer() { Stop(); }

@@ -26,13 +26,19 @@ std::int64_t Housekeeping::RateWindowCutoff(std::int64_t now) const {
   return now - longest;
 }
 
+std::int64_t Housekeeping::RequestIdCutoff(std::int64_t now) const {
+  return now - 2 * std::max<std::int64_t>(config_.signing.window_seconds, 0);
+}
+
 Housekeeping::Swept Housekeeping::RunOnce() {
   const std::int64_t now = clock_.Now();
   Swept swept;
   swept.sessions = storage_.DeleteExpiredSessions(now);
   swept.rate_windows = storage_.DeleteRateLimitsBefore(RateWindowCutoff(now));
+  swept.request_ids = storage_.DeleteRequestIdsBefore(RequestIdCutoff(now));
   swept_sessions_.fetch_add(swept.sessions, std::memory_order_relaxed);
   swept_rate_windows_.fetch_add(swept.rate_windows, std::memory_order_relaxed);
+  swept_request_ids_.fetch_add(swept.request_ids, std::memory_order_relaxed);
   return swept;
 }
 
@@ -46,9 +52,9 @@ void Housekeeping::Start() {
       lock.unlock();
       try {
         Swept swept = RunOnce();
-        if (swept.sessions > 0 || swept.rate_windows > 0) {
-          ServerLog::Info("housekeeping deleted {} expired sessions and {} rate limit windows", swept.sessions,
-                          swept.rate_windows);
+        if (swept.sessions > 0 || swept.rate_windows > 0 || swept.request_ids > 0) {
+          ServerLog::Info("housekeeping deleted {} expired sessions, {} rate limit windows and {} request ids",
+                          swept.sessions, swept.rate_windows, swept.request_ids);
         }
       } catch (const std::exception& e) {
         ServerLog::Warning("housekeeping failed: {}", e.what());  // tried again at the next sweep

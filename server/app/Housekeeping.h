@@ -1,7 +1,7 @@
 #pragma once
-// Deletes what the store no longer needs on a schedule: sessions past their expiry and rate
-// limit counters of windows long over. Without it both tables grow with every login and every
-// limited call. Each server process runs it; the deletes are idempotent, so several processes
+// Deletes what the store no longer needs on a schedule: sessions past their expiry, rate limit
+// counters of windows long over and the ids of signed requests whose time has left the
+// signature window. Without it these tables grow with every login, limited call and request. Each server process runs it; the deletes are idempotent, so several processes
 // on one database only repeat each other's work.
 
 #include <atomic>
@@ -22,6 +22,7 @@ class Housekeeping {
   struct Swept {
     std::int64_t sessions = 0;
     std::int64_t rate_windows = 0;
+    std::int64_t request_ids = 0;
   };
 
   Housekeeping(const ServerConfig& config, Storage& storage, const Clock& clock);
@@ -37,9 +38,13 @@ class Housekeeping {
   // Counter windows that started before this are over for every limit of the settings (and for
   // any limit up to a day long).
   std::int64_t RateWindowCutoff(std::int64_t now) const;
+  // Requests stamped before this are refused by the signature window whatever their id. One
+  // window more than needed: another server on the store may run its clock a little behind.
+  std::int64_t RequestIdCutoff(std::int64_t now) const;
 
   std::int64_t swept_sessions() const { return swept_sessions_.load(std::memory_order_relaxed); }
   std::int64_t swept_rate_windows() const { return swept_rate_windows_.load(std::memory_order_relaxed); }
+  std::int64_t swept_request_ids() const { return swept_request_ids_.load(std::memory_order_relaxed); }
 
  private:
   const ServerConfig& config_;
@@ -51,6 +56,7 @@ class Housekeeping {
   std::thread thread_;
   std::atomic<std::int64_t> swept_sessions_{0};
   std::atomic<std::int64_t> swept_rate_windows_{0};
+  std::atomic<std::int64_t> swept_request_ids_{0};
 };
 
 }  // namespace server

@@ -1,6 +1,7 @@
 #include "app/RecordService.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/ApiReply.h"
 #include "base/JsonDump.h"
@@ -52,11 +53,16 @@ wire::BaseModel RecordService::SaveUserData(ApiCall& call, const wire::UserDataS
     if (auto refusal = CheckRecord(entry.data_v)) return Refuse(*refusal);
     entries.push_back({*entry.data_k, *entry.data_v});
   }
+  // A signed save remembers its request id in the save's own statement: a replay saves nothing.
+  auto id = std::exchange(call.request_id_use, std::nullopt);
   if (call.may_defer_write) {
-    call.deferred_write = [&storage = ctx_.storage, user = *caller, entries = std::move(entries),
-                           now = call.now](Storage::WriteDone done) mutable {
+    call.deferred_write = [&storage = ctx_.storage, user = *caller, entries = std::move(entries), now = call.now,
+                           id = std::move(id)](Storage::WriteDone done) mutable {
+      if (id) return storage.SaveUserDataEntriesOnceAsync(std::move(*id), user, std::move(entries), now, std::move(done));
       storage.SaveUserDataEntriesAsync(user, std::move(entries), now, std::move(done));
     };
+  } else if (id) {
+    ctx_.storage.SaveUserDataEntriesOnce(*id, *caller, entries, call.now);
   } else {
     ctx_.storage.SaveUserDataEntries(*caller, entries, call.now);
   }

@@ -22,6 +22,7 @@ protected:
     void RunWriteStatementAsync(Work work, WriteDone done) override;
     void RunRead(const Work& work) override;
     void RunStatement(const Work& work) override;
+    bool WritesThroughWith() const override { return true; }
 
 private:
     void RunTransaction(const char* begin, const Work& work);

@@ -313,6 +313,25 @@ int64_t SqlStorage::DeleteExpiredSessions(int64_t now) {
 
 namespace {
 
+constexpr std::string_view kInsertRequestId =
+    "INSERT INTO request_ids (token_hash, request_id, seen_at) VALUES ($1, $2, $3) "
+    "ON CONFLICT (token_hash, request_id) DO NOTHING";
+
+// Remembers the request id in the transaction; RequestIdUsed when the session has it.
+void RememberIn(SqlTransaction& tx, const RequestIdUse& id) {
+    if (tx.Execute(kInsertRequestId, {id.token_hash, id.request_id, id.stamped_at}) == 0) throw RequestIdUsed();
+}
+
+// One statement: the upsert takes its row from the id's insert, so it writes nothing when the
+// id was there already (the insert then returns no row). A concurrent request with the same id
+// waits on the first one's insert and then finds it.
+constexpr std::string_view kSaveOneOnce =
+    "WITH fresh AS (INSERT INTO request_ids (token_hash, request_id, seen_at) VALUES ($5, $6, $7) "
+    "ON CONFLICT (token_hash, request_id) DO NOTHING RETURNING 1) "
+    "INSERT INTO user_data (user_id, data_key, data_value, updated_at) SELECT $1, $2, $3, $4 FROM fresh "
+    "ON CONFLICT (user_id, data_key) DO UPDATE SET data_value = excluded.data_value, "
+    "updated_at = excluded.updated_at";
+
 void UpsertUserData(SqlTransaction& tx, int64_t user_id, const std::vector<UserDataEntry>& entries, int64_t now) {
     for (const UserDataEntry& entry : entries) {
         tx.Execute("INSERT INTO user_data (user_id, data_key, data_value, updated_at) VALUES ($1, $2, $3, $4) "
@@ -338,6 +357,42 @@ void SqlStorage::SaveUserDataEntriesAsync(int64_t user_id, std::vector<UserDataE
         UpsertUserData(tx, user_id, entries, now);
     };
     if (one) return RunWriteStatementAsync(std::move(work), std::move(done));
+    RunWriteAsync(std::move(work), std::move(done));
+}
+
+void SqlStorage::SaveUserDataEntriesOnce(const RequestIdUse& id, int64_t user_id,
+                                         const std::vector<UserDataEntry>& entries, int64_t now) {
+    if (entries.size() == 1 && WritesThroughWith()) {
+        return RunWriteStatement([&](SqlTransaction& tx) {
+            const UserDataEntry& entry = entries.front();
+            if (tx.Execute(kSaveOneOnce, {user_id, entry.key, entry.value, now, id.token_hash, id.request_id,
+                                          id.stamped_at}) == 0) {
+                throw RequestIdUsed();
+            }
+        });
+    }
+    RunWrite([&](SqlTransaction& tx) {
+        RememberIn(tx, id);
+        UpsertUserData(tx, user_id, entries, now);
+    });
+}
+
+void SqlStorage::SaveUserDataEntriesOnceAsync(RequestIdUse id, int64_t user_id, std::vector<UserDataEntry> entries,
+                                              int64_t now, WriteDone done) {
+    if (entries.size() == 1 && WritesThroughWith()) {
+        Work work = [id = std::move(id), user_id, entry = std::move(entries.front()), now](SqlTransaction& tx) {
+            if (tx.Execute(kSaveOneOnce, {user_id, entry.key, entry.value, now, id.token_hash, id.request_id,
+                                          id.stamped_at}) == 0) {
+                throw RequestIdUsed();
+            }
+        };
+        return RunWriteStatementAsync(std::move(work), std::move(done));
+    }
+    // Elsewhere the id's insert joins the save's own transaction (on SQLite its writer's group).
+    Work work = [id = std::move(id), user_id, entries = std::move(entries), now](SqlTransaction& tx) {
+        RememberIn(tx, id);
+        UpsertUserData(tx, user_id, entries, now);
+    };
     RunWriteAsync(std::move(work), std::move(done));
 }
 
@@ -698,6 +753,22 @@ void SqlStorage::SetConfigPayload(const std::string& key, const std::string& jso
         tx.Execute("INSERT INTO config_payloads (config_key, payload) VALUES ($1, $2) "
                    "ON CONFLICT (config_key) DO UPDATE SET payload = excluded.payload",
                    {key, json_text});
+    });
+}
+
+// --- Request ids ---
+
+void SqlStorage::RememberRequestId(const RequestIdUse& id) {
+    RunWriteStatement([&](SqlTransaction& tx) { RememberIn(tx, id); });
+}
+
+void SqlStorage::RememberRequestIdAsync(RequestIdUse id, WriteDone done) {
+    RunWriteStatementAsync([id = std::move(id)](SqlTransaction& tx) { RememberIn(tx, id); }, std::move(done));
+}
+
+int64_t SqlStorage::DeleteRequestIdsBefore(int64_t stamped_before) {
+    return Write<int64_t>([&](SqlTransaction& tx) {
+        return tx.Execute("DELETE FROM request_ids WHERE seen_at < $1", {stamped_before});
     });
 }
 

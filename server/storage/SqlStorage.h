@@ -38,6 +38,10 @@ public:
     void SaveUserDataEntries(int64_t user_id, const std::vector<UserDataEntry>& entries, int64_t now) override;
     void SaveUserDataEntriesAsync(int64_t user_id, std::vector<UserDataEntry> entries, int64_t now,
                                   WriteDone done) override;
+    void SaveUserDataEntriesOnce(const RequestIdUse& id, int64_t user_id, const std::vector<UserDataEntry>& entries,
+                                 int64_t now) override;
+    void SaveUserDataEntriesOnceAsync(RequestIdUse id, int64_t user_id, std::vector<UserDataEntry> entries,
+                                      int64_t now, WriteDone done) override;
     std::vector<UserDataEntry> GetUserData(int64_t user_id, const std::vector<std::string>& keys) override;
     void SaveCache(int64_t user_id, const std::string& table, int64_t hour, const std::string& value,
                    int64_t now) override;
@@ -67,6 +71,10 @@ public:
     std::optional<std::string> GetConfigPayload(const std::string& key) override;
     void SetConfigPayload(const std::string& key, const std::string& json_text) override;
 
+    void RememberRequestId(const RequestIdUse& id) override;
+    void RememberRequestIdAsync(RequestIdUse id, WriteDone done) override;
+    int64_t DeleteRequestIdsBefore(int64_t stamped_before) override;
+
     bool RateLimitHit(const std::string& bucket, int64_t window_start, int64_t limit) override;
     int64_t DeleteRateLimitsBefore(int64_t window_start) override;
 
@@ -94,6 +102,9 @@ protected:
     // a backend may commit it without a transaction block (one round trip instead of three).
     virtual void RunWriteStatement(const Work& work) { RunWrite(work); }
     virtual void RunWriteStatementAsync(Work work, WriteDone done) { RunWriteAsync(std::move(work), std::move(done)); }
+    // True where one statement may both insert a request id and write what the request asks
+    // (a data-modifying WITH): a one-record save then stays one statement.
+    virtual bool WritesThroughWith() const { return false; }
     // Runs `work` in a read-only transaction (one consistent snapshot).
     virtual void RunRead(const Work& work) = 0;
     // For work that is one statement, which is consistent on its own: the backend may skip the

@@ -87,6 +87,21 @@ public:
         }
         done(error);
     }
+    // SaveUserDataEntries[Async] of a signed request: the entries are saved and the request's id
+    // remembered in one statement or transaction; when the session used the id already, nothing
+    // is saved and the write fails with RequestIdUsed.
+    virtual void SaveUserDataEntriesOnce(const RequestIdUse& id, int64_t user_id,
+                                         const std::vector<UserDataEntry>& entries, int64_t now) = 0;
+    virtual void SaveUserDataEntriesOnceAsync(RequestIdUse id, int64_t user_id, std::vector<UserDataEntry> entries,
+                                              int64_t now, WriteDone done) {
+        std::exception_ptr error;
+        try {
+            SaveUserDataEntriesOnce(id, user_id, entries, now);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done(error);
+    }
     // The stored entries among `keys`, in the order of `keys`; missing keys are left out.
     virtual std::vector<UserDataEntry> GetUserData(int64_t user_id, const std::vector<std::string>& keys) = 0;
     // Upserts one cache table of the account.
@@ -144,6 +159,24 @@ public:
     // --- Configuration payloads ("config", "withdraw"): JSON texts set by the operator ---
     virtual std::optional<std::string> GetConfigPayload(const std::string& key) = 0;
     virtual void SetConfigPayload(const std::string& key, const std::string& json_text) = 0;
+
+    // --- Request ids of signed requests, shared by every server process on the store ---
+    // Remembers the id for its session; throws RequestIdUsed (nothing stored) when the session
+    // used it already. One durable statement.
+    virtual void RememberRequestId(const RequestIdUse& id) = 0;
+    // RememberRequestId without blocking the caller until the commit; `done` gets RequestIdUsed
+    // for an id used already.
+    virtual void RememberRequestIdAsync(RequestIdUse id, WriteDone done) {
+        std::exception_ptr error;
+        try {
+            RememberRequestId(id);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done(error);
+    }
+    // Housekeeping: forgets the ids of requests stamped before `stamped_before`; returns how many.
+    virtual int64_t DeleteRequestIdsBefore(int64_t stamped_before) = 0;
 
     // --- Rate limits shared by every server process on the store ---
     // Counts one hit of `bucket` in the window starting at `window_start`; false (and not

@@ -17,6 +17,20 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A signed request's id, remembered for its session so that the same request sent again,
+// to any server on the store, is refused while its time is inside the signature window.
+struct RequestIdUse {
+    std::string token_hash;  // the session's
+    std::string request_id;
+    int64_t stamped_at = 0;  // the request's own time, by which the id is forgotten later
+};
+
+// The session used the request id already: the write that was to remember it changed nothing.
+class RequestIdUsed : public StorageError {
+public:
+    RequestIdUsed() : StorageError("request id used again") {}
+};
+
 // A player account: every field the login answer carries.
 struct Account {
     int64_t id = 0;

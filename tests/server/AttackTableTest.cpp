@@ -8,6 +8,7 @@
 #include "net/wire/ResetUserRequest.h"
 #include "net/wire/ServerRewardInfo.h"
 #include "net/wire/ServerRewardRequest.h"
+#include "net/wire/UpdateUserRequest.h"
 #include "net/wire/UserDataGetRequest.h"
 #include "net/wire/UserDataGetResponse.h"
 #include "net/wire/UserDataSaveRequest.h"
@@ -82,8 +83,9 @@ class AttackTable : public ServerFixture, public testing::WithParamInterface<std
                                      timestamp, requestId, capture.body);
     return capture;
   }
-  wire::BaseModel Send(std::string_view path, const Capture& capture) {
-    return client_->Open(client_->Send(http::verb::post, client_->Target(path), capture.body, capture.headers));
+  wire::BaseModel Send(std::string_view path, const Capture& capture, TestClient* to = nullptr) {
+    TestClient& client = to ? *to : *client_;
+    return client.Open(client.Send(http::verb::post, client.Target(path), capture.body, capture.headers));
   }
 };
 
@@ -291,6 +293,58 @@ TEST_P(AttackTable, ACapturedRequestCannotBeReplayedAsANewOne) {
   Save(player, R"({"Gold":2})");
   EXPECT_EQ(Send(ApiPath::kSaveUserData, saved).message, MessageOf(ApiError::RequestReplayed));
   EXPECT_EQ(Stored(player.id), R"({"Gold":2})");
+}
+
+TEST_P(AttackTable, ARequestReplayedToAnotherServerOnTheStoreIsRefused) {
+  Player player = Login();
+  // A second server on the same store, as behind one proxy: it knows the session and every
+  // request id the first one saw.
+  server::GameServer second(config_, clock_);
+  second.Start();
+  TestClient secondClient("127.0.0.1", second.port(), config_.apps.at(0));
+
+  wire::UserDataSaveRequest save;
+  save.user_id = player.id;
+  save.app_id = AppId();
+  save.data = {{std::string("user_info"), std::string(R"({"Gold":1})")}};
+  Capture saved = Signed(player, ApiPath::kSaveUserData, wire::ToText(save), "save-" + Unique(), clock_->Now());
+  ASSERT_EQ(Send(ApiPath::kSaveUserData, saved).code, 0);
+  Save(player, R"({"Gold":2})");
+  EXPECT_EQ(Send(ApiPath::kSaveUserData, saved, &secondClient).message, MessageOf(ApiError::RequestReplayed));
+  EXPECT_EQ(Stored(player.id), R"({"Gold":2})");
+
+  // A change the first server made is not undone through the second, nor the other way round.
+  wire::UpdateUserRequest update;
+  update.user_id = player.id;
+  update.app_id = AppId();
+  update.app_version = "104";
+  Capture updated = Signed(player, ApiPath::kUpdateUser, wire::ToText(update), "update-" + Unique(), clock_->Now());
+  ASSERT_EQ(Send(ApiPath::kUpdateUser, updated, &secondClient).code, 0);
+  update.app_version = "105";
+  ASSERT_EQ(client_->Post(ApiPath::kUpdateUser, update, As(player)).code, 0);
+  EXPECT_EQ(Send(ApiPath::kUpdateUser, updated).message, MessageOf(ApiError::RequestReplayed));
+  EXPECT_EQ(server_->storage().GetAccount(player.id)->app_version, "105");
+
+  // A read is not answered twice either.
+  wire::UserDataGetRequest get;
+  get.user_id = player.id;
+  get.app_id = AppId();
+  get.key = {"user_info"};
+  Capture read = Signed(player, ApiPath::kGetUserData, wire::ToText(get), "get-" + Unique(), clock_->Now());
+  auto first = Data<wire::UserDataGetResponse>(Send(ApiPath::kGetUserData, read, &secondClient));
+  ASSERT_EQ(first.data.size(), 1u);
+  EXPECT_EQ(Send(ApiPath::kGetUserData, read).message, MessageOf(ApiError::RequestReplayed));
+  EXPECT_EQ(Send(ApiPath::kGetUserData, read, &secondClient).message, MessageOf(ApiError::RequestReplayed));
+
+  // Once the capture's time has left the window its id may be forgotten: the window refuses it.
+  clock_->Advance(2 * config_.signing.window_seconds + 1);
+  // (Only on a store of its own: the PostgreSQL of the tests holds the ids of tests beside this one.)
+  if (onSqlite_) {
+    EXPECT_GE(server_->housekeeping().RunOnce().request_ids, 3);
+  }
+  EXPECT_EQ(Send(ApiPath::kSaveUserData, saved, &secondClient).message, MessageOf(ApiError::RequestExpired));
+  EXPECT_EQ(Stored(player.id), R"({"Gold":2})");
+  second.Stop();
 }
 
 TEST_P(AttackTable, RequestsStampedOutsideTheWindowAreRefused) {

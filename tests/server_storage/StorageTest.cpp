@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -506,6 +507,69 @@ TEST_P(StorageTest, RateLimitCountsPerBucketAndWindow) {
     }
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(allowed.load(), 12);
+}
+
+// Two store objects on one file or database stand for two servers sharing the store.
+TEST_P(StorageTest, ARequestIdIsUsedOncePerSessionByEveryStoreObject) {
+    const int64_t user = NewAccount();
+    auto other = scratch_->Open();
+    const RequestIdUse read{"session-a", "r-1", kNow};
+    store_->RememberRequestId(read);
+    EXPECT_THROW(other->RememberRequestId(read), RequestIdUsed);
+    other->RememberRequestId({"session-b", "r-1", kNow});  // ids are per session
+
+    const RequestIdUse save{"session-a", "s-1", kNow};
+    store_->SaveUserDataEntriesOnce(save, user, {{"user_info", R"({"Gold":1})"}}, kNow);
+    store_->SaveUserData(user, "user_info", R"({"Gold":2})", kNow + 1);
+    EXPECT_THROW(other->SaveUserDataEntriesOnce(save, user, {{"user_info", R"({"Gold":1})"}}, kNow + 2),
+                 RequestIdUsed);
+    const RequestIdUse saveTwo{"session-a", "s-2", kNow};
+    other->SaveUserDataEntriesOnce(saveTwo, user, {{"other", "{}"}, {"third", "[1]"}}, kNow);
+    EXPECT_THROW(store_->SaveUserDataEntriesOnce(saveTwo, user, {{"other", "[]"}, {"user_info", "{}"}}, kNow),
+                 RequestIdUsed);
+    // An id used by a read is used for a save too; the asynchronous forms fail alike.
+    std::promise<std::exception_ptr> saveFailed;
+    other->SaveUserDataEntriesOnceAsync(read, user, {{"user_info", "{}"}}, kNow,
+                                        [&saveFailed](std::exception_ptr error) { saveFailed.set_value(error); });
+    std::promise<std::exception_ptr> rememberFailed;
+    other->RememberRequestIdAsync(save, [&rememberFailed](std::exception_ptr error) { rememberFailed.set_value(error); });
+    for (std::exception_ptr failed : {saveFailed.get_future().get(), rememberFailed.get_future().get()}) {
+        ASSERT_TRUE(failed);
+        EXPECT_THROW(std::rethrow_exception(failed), RequestIdUsed);
+    }
+    EXPECT_EQ(store_->GetUserData(user, {"user_info", "other", "third"}),
+              (std::vector<UserDataEntry>{{"user_info", R"({"Gold":2})"}, {"other", "{}"}, {"third", "[1]"}}));
+
+    // Ids are forgotten by their request's time.
+    store_->RememberRequestId({"session-a", "late", kNow + 100});
+    EXPECT_EQ(store_->DeleteRequestIdsBefore(kNow + 1), 4);
+    other->RememberRequestId(read);
+    EXPECT_THROW(other->RememberRequestId({"session-a", "late", kNow + 100}), RequestIdUsed);
+}
+
+TEST_P(StorageTest, ConcurrentSavesWithOneRequestIdSaveOnce) {
+    const int64_t user = NewAccount();
+    auto other = scratch_->Open();
+    std::atomic<int> saved{0};
+    std::atomic<int> refused{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            Storage& store = t % 2 ? *other : *store_;
+            for (int i = 0; i < 10; ++i) {
+                const RequestIdUse id{"session", "save-" + std::to_string(i), kNow};
+                try {
+                    store.SaveUserDataEntriesOnce(id, user, {{"k" + std::to_string(i), std::to_string(t)}}, kNow);
+                    ++saved;
+                } catch (const RequestIdUsed&) {
+                    ++refused;
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(saved.load(), 10);
+    EXPECT_EQ(refused.load(), 70);
 }
 
 TEST_P(StorageTest, DataSurvivesReopening) {
