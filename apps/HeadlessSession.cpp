@@ -46,6 +46,7 @@ HeadlessSummary RunHeadless(GameWorld& world, const HeadlessOptions& options) {
   auto& requests = world.requests();
   HeadlessBot bot(engine, options.bot);
   AdWatcher adWatcher(engine, options.bot);
+  ServerFaults faults(world, options.faults);
   HeadlessSummary s;
 
   world.Start();
@@ -59,6 +60,7 @@ HeadlessSummary RunHeadless(GameWorld& world, const HeadlessOptions& options) {
     const auto waitUntil = std::chrono::steady_clock::now() + kAnswerWait;
     while (AnswersOutstanding(requests, engine) && std::chrono::steady_clock::now() < waitUntil)
       std::this_thread::sleep_for(std::chrono::microseconds(200));
+    faults.Tick(engine.time());
     engine.Step();
     bot.Tick();
     adWatcher.Tick();
@@ -116,6 +118,7 @@ HeadlessSummary RunHeadless(GameWorld& world, const HeadlessOptions& options) {
   s.progression.rewardsGranted = requests.rewardsGranted(), s.progression.rewardsRefused = requests.rewardsRefused();
   s.economy.investmentVideos = bot.economy().investmentVideos();
   s.analytics.Capture();
+  s.faults = faults.Finish();
   return s;
 }
 
@@ -135,5 +138,6 @@ std::string FormatSummary(const HeadlessSummary& s) {
   out += s.cashout.Format();
   out += s.special.Format();
   out += s.ads.Format();
+  out += s.faults.Format();
   return out;
 }

@@ -11,6 +11,7 @@
 #include "EconomyFacts.h"
 #include "AdFacts.h"
 #include "ProgressionFacts.h"
+#include "ServerFaults.h"
 #include "SpecialFacts.h"
 
 struct HeadlessOptions {
@@ -20,6 +21,7 @@ struct HeadlessOptions {
   std::string screenshot;  // a PNG of the last frame; empty: none
   // Called after every step (tests play what no bot can yet).
   std::function<void(engine::Engine&)> afterStep;
+  ServerFaults::Plan faults;  // the server's restart and failing saves the run plays through
 };
 
 struct HeadlessSummary {
@@ -38,6 +40,7 @@ struct HeadlessSummary {
   CashOutFacts cashout;
   SpecialFacts special;
   AdFacts ads;
+  ServerFaultFacts faults;
 };
 
 class GameWorld;

@@ -114,6 +114,12 @@ int main(int argc, char** argv) {
   app.add_option("--server", game.serverUrl, "game server API base URL (default: the embedded server)");
   app.add_option("--screenshot", session.screenshot, "headless: save the last frame as this PNG file");
   app.add_option("--data-dir", game.dataDir, "user data folder (preferences, embedded server store)");
+  app.add_option("--server-restart-at", session.faults.restartAtMinute,
+                 "headless: at this game minute the embedded server goes away for 10 s and comes back without its sessions")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--saves-fail-at", session.faults.savesFailAtMinute,
+                 "headless: every record save fails for 60 game seconds from this game minute")
+      ->check(CLI::NonNegativeNumber);
   // The game log is off in the shipped configuration; --log or SNACK_LOG=1 turns it on.
   app.add_flag("--log", log, "write the game's debug log to standard error")->envname("SNACK_LOG");
   CLI11_PARSE(app, argc, argv);
