@@ -3,7 +3,9 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <future>
+#include <system_error>
 
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
@@ -19,9 +21,20 @@ using tcp = asio::ip::tcp;
 
 namespace {
 
-// Descriptors kept free of connections: the store's files and sockets, the log, the admin
-// listener and the accept that answers 503.
+// Descriptors kept free of connections beyond those open at start: the store's later
+// connections and files, the log, the admin listener and the accept that answers 503.
 constexpr std::size_t kDescriptorReserve = 64;
+
+// Descriptors the process holds when it starts serving: the store's files and connections
+// (a SQLite reader pool alone may hold a hundred), the listeners. None where it cannot tell.
+std::size_t DescriptorsInUse() {
+  std::error_code error;
+  std::size_t open = 0;
+  for (std::filesystem::directory_iterator it("/proc/self/fd", error), end; !error && it != end; it.increment(error)) {
+    ++open;
+  }
+  return error ? 0 : open;
+}
 
 std::size_t ConnectionCap(std::size_t setting, const HttpServerOptions::Warn& warn) {
   rlimit limit{};
@@ -29,7 +42,10 @@ std::size_t ConnectionCap(std::size_t setting, const HttpServerOptions::Warn& wa
     return setting > 0 ? setting : 65536;
   }
   const std::size_t descriptors = static_cast<std::size_t>(limit.rlim_cur);
-  const std::size_t room = descriptors > 2 * kDescriptorReserve ? descriptors - kDescriptorReserve : descriptors / 2;
+  // Connections get what is left once the descriptors in use and the reserve are set aside,
+  // so that the cap, not a failing accept, turns the next client away (with its 503).
+  const std::size_t unused = descriptors - std::min(descriptors, DescriptorsInUse());
+  const std::size_t room = unused > 2 * kDescriptorReserve ? unused - kDescriptorReserve : unused / 2;
   if (setting == 0) return room;
   if (setting > room) {
     if (warn) {

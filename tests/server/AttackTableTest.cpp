@@ -1,6 +1,7 @@
 // What an attacker tries against the server, on SQLite and on PostgreSQL: every attempt is
 // refused with its reason and changes nothing.
 #include <cstdlib>
+#include <random>
 #include <string>
 
 #include "ServerFixture.h"
@@ -190,6 +191,9 @@ class AttackTableLimits : public AttackTable {
 };
 
 TEST_P(AttackTableLimits, AFloodOfAccountCreationsFromOneAddressIsRefused) {
+  // A window of its own: on PostgreSQL the address's counter outlives the test, and a run
+  // again on the same database would find the window full.
+  clock_->Advance(600 * static_cast<std::int64_t>(std::random_device()() % 100000 + 1));
   int created = 0;
   std::string refused;
   for (int i = 0; i < 8; ++i) {

@@ -1,6 +1,10 @@
 // What the operator relies on: /metrics on the admin listener, housekeeping of the store, a cap
 // on connections, and calls that wait (on WeChat, on the store) holding no other call up.
+#include <sys/resource.h>
+
+#include <filesystem>
 #include <future>
+#include <iterator>
 #include <regex>
 #include <sstream>
 
@@ -168,6 +172,27 @@ TEST_F(ConnectionCap, AConnectionOverTheCapIsAnswered503AndOneLaterIsServed) {
   TestClient client("127.0.0.1", server_->port(), config_.apps.at(0));
   client.now = [this] { return clock_->Now(); };
   EXPECT_EQ(client.Open(client.Send(boost::beast::http::verb::get, client.Target(ApiPath::kServerTime), "")).code, 0);
+}
+
+// The descriptors a process holds already (its store's reader pool alone may hold a hundred)
+// are not there for connections: the cap leaves them and a reserve aside, so that a flood is
+// turned away with 503 by the cap rather than by accepts failing for want of descriptors.
+TEST_F(ServerOperations, TheConnectionCapLeavesTheDescriptorsInUseAside) {
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  const auto open = static_cast<rlim_t>(
+      std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
+  constexpr rlim_t kSpare = 400;
+  rlimit lowered = saved;
+  lowered.rlim_cur = std::min<rlim_t>(saved.rlim_cur, open + kSpare);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+  server::HttpServer http(server::HttpServerOptions{.host = "127.0.0.1", .threads = 1}, wechat_);
+  http.Start();
+  const std::size_t cap = http.max_connections();
+  http.Stop();
+  setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_LE(cap, lowered.rlim_cur - open - 64);
+  EXPECT_GT(cap, 0u);
 }
 
 }  // namespace
