@@ -36,6 +36,10 @@ HttpServerOptions OptionsOf(const ServerConfig& config) {
   options.idle_timeout = std::chrono::seconds(config.http.idle_timeout_seconds);
   options.request_timeout = std::chrono::seconds(config.http.request_timeout_seconds);
   options.drain_timeout = std::chrono::seconds(config.http.drain_timeout_seconds);
+  // A line per request: gathered per network thread, written at least every second.
+  options.thread_started = [] { ServerLog::BufferThisThread(); };
+  options.thread_tick = [] { ServerLog::FlushThisThread(); };
+  options.thread_ending = [] { ServerLog::FlushThisThread(); };
   return options;
 }
 

@@ -1,5 +1,6 @@
 #include "app/ServerLog.h"
 
+#include <limits.h>
 #include <sys/time.h>
 #include <time.h>
 #include <unistd.h>
@@ -37,7 +38,34 @@ void AppendTime(std::string& out) {
   out.append(tail, sizeof tail);
 }
 
+void WriteAll(std::string_view bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    ssize_t n = ::write(STDERR_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) return;  // nowhere to log to: drop the lines
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+// The info lines a buffering thread gathered; written when the thread ends at the latest.
+struct ThreadLines {
+  bool buffering = false;
+  std::string lines;
+  void Flush() {
+    WriteAll(lines);
+    lines.clear();
+  }
+  ~ThreadLines() { Flush(); }
+};
+thread_local ThreadLines tLines;
+
 }  // namespace
+
+void ServerLog::BufferThisThread() {
+  tLines.buffering = true;
+  tLines.lines.reserve(PIPE_BUF);
+}
+
+void ServerLog::FlushThisThread() { tLines.Flush(); }
 
 void ServerLog::AppendJsonString(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -80,8 +108,8 @@ void ServerLog::Write(Level level, std::string_view text, std::string_view field
     std::lock_guard lock(gMutex);
     if (gSink) return gSink(level, text);
   }
-  // One JSON object a line, one write(2) per line and no lock: lines of concurrent workers do
-  // not interleave on a pipe (up to PIPE_BUF) or a file opened for appending.
+  // One JSON object a line, whole lines in one write(2) and no lock: lines of concurrent workers
+  // do not interleave on a pipe (up to PIPE_BUF) or a file opened for appending.
   std::string line;
   line.reserve(96 + text.size() + fields.size());
   line += "{\"time\":\"";
@@ -95,11 +123,13 @@ void ServerLog::Write(Level level, std::string_view text, std::string_view field
     line.append(fields);
   }
   line += "}\n";
-  for (std::size_t done = 0; done < line.size();) {
-    ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
-    if (n <= 0) return;  // nowhere to log to: drop the line
-    done += static_cast<std::size_t>(n);
+  if (!tLines.buffering) return WriteAll(line);
+  if (tLines.lines.size() + line.size() > PIPE_BUF) tLines.Flush();
+  if (level != Level::Info || line.size() > PIPE_BUF) {
+    tLines.Flush();
+    return WriteAll(line);
   }
+  tLines.lines += line;
 }
 
 }  // namespace server

@@ -24,6 +24,13 @@ class ServerLog {
   // Replaces standard error as the destination; an empty sink restores it.
   using Sink = std::function<void(Level, std::string_view)>;
   static void SetSink(Sink sink);
+  // From now on the calling thread gathers its info lines and writes them together, as many as
+  // fit in one atomic write (PIPE_BUF bytes), instead of one write(2) each. A warning or an
+  // error, a full buffer, FlushThisThread and the thread's end write what was gathered, so
+  // lines keep their order. For threads that flush at least every second (the network threads
+  // do after each check of their deadlines): an info line reaches the log up to that late.
+  static void BufferThisThread();
+  static void FlushThisThread();
 
   template <class... Args>
   static void Info(fmt::format_string<Args...> format, Args&&... args) {

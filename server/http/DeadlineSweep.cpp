@@ -7,8 +7,9 @@
 
 namespace server {
 
-DeadlineSweep::DeadlineSweep(boost::asio::io_context& context, std::chrono::milliseconds period)
-    : timer_(std::make_unique<boost::asio::steady_timer>(context)), period_(period) {}
+DeadlineSweep::DeadlineSweep(boost::asio::io_context& context, std::chrono::milliseconds period,
+                             std::function<void()> tick)
+    : timer_(std::make_unique<boost::asio::steady_timer>(context)), period_(period), tick_(std::move(tick)) {}
 
 std::chrono::milliseconds DeadlineSweep::PeriodFor(std::chrono::milliseconds shortest) {
   return std::clamp(shortest / 4, std::chrono::milliseconds(50), std::chrono::milliseconds(1000));
@@ -33,6 +34,7 @@ void DeadlineSweep::Arm() {
   timer_->async_wait([this](boost::system::error_code ec) {
     if (ec || !timer_) return;
     Check();
+    if (tick_) tick_();
     Arm();
   });
 }

@@ -6,6 +6,7 @@
 // fires up to one check period late.
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -19,8 +20,10 @@ class HttpSession;
 
 class DeadlineSweep {
  public:
-  // Checks every `period` on `context` (one thread), once Start is called.
-  DeadlineSweep(boost::asio::io_context& context, std::chrono::milliseconds period);
+  // Checks every `period` on `context` (one thread), once Start is called; `tick` (may be empty)
+  // runs on that thread after every check.
+  DeadlineSweep(boost::asio::io_context& context, std::chrono::milliseconds period,
+                std::function<void()> tick = {});
 
   // The check period for these time-outs: a quarter of the shortest, between 50 ms and 1 s.
   static std::chrono::milliseconds PeriodFor(std::chrono::milliseconds shortest);
@@ -39,6 +42,7 @@ class DeadlineSweep {
 
   std::unique_ptr<boost::asio::steady_timer> timer_;
   std::chrono::milliseconds period_;
+  std::function<void()> tick_;
   std::mutex mutex_;
   std::unordered_map<HttpSession*, std::weak_ptr<HttpSession>> sessions_;
 };

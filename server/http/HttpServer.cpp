@@ -68,7 +68,7 @@ HttpServer::HttpServer(HttpServerOptions options, HttpHandler& handler)
   for (int i = 0; i < threads; ++i) {
     contexts_.push_back(std::make_unique<asio::io_context>(1));
     guards_.push_back(asio::make_work_guard(*contexts_.back()));
-    sweeps_.push_back(std::make_unique<DeadlineSweep>(*contexts_.back(), period));
+    sweeps_.push_back(std::make_unique<DeadlineSweep>(*contexts_.back(), period, options_.thread_tick));
   }
 }
 
@@ -91,7 +91,11 @@ void HttpServer::Start() {
   for (auto& sweep : sweeps_) sweep->Start();
   Accept();
   for (auto& context : contexts_) {
-    threads_.emplace_back([ctx = context.get()] { ctx->run(); });
+    threads_.emplace_back([this, ctx = context.get()] {
+      if (options_.thread_started) options_.thread_started();
+      ctx->run();
+      if (options_.thread_ending) options_.thread_ending();
+    });
   }
 }
 

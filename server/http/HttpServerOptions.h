@@ -30,6 +30,12 @@ struct HttpServerOptions {
   // Where the front reports trouble of its own (a failed accept, a cap lowered); may be empty.
   using Warn = std::function<void(const std::string&)>;
   Warn warn{};
+  // Run on each network thread: once as it starts, after every check of its deadlines (at most
+  // a second apart) and once as it ends. Any may be empty.
+  using ThreadHook = std::function<void()>;
+  ThreadHook thread_started{};
+  ThreadHook thread_tick{};
+  ThreadHook thread_ending{};
 };
 
 }  // namespace server

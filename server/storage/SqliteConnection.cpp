@@ -63,14 +63,13 @@ void SqliteConnection::ExecScript(const std::string& sql) {
 }
 
 sqlite3_stmt* SqliteConnection::Prepare(std::string_view sql) {
-    std::string key(sql);
-    if (auto found = statements_.find(key); found != statements_.end()) return found->second;
+    if (auto found = statements_.find(sql); found != statements_.end()) return found->second;
     std::string text = ToSqlitePlaceholders(sql);
     sqlite3_stmt* statement = nullptr;
     int code = sqlite3_prepare_v3(db_, text.c_str(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
                                   &statement, nullptr);
     if (code != SQLITE_OK) Fail(code, "prepare");
-    statements_.emplace(std::move(key), statement);
+    statements_.emplace(std::string(sql), statement);
     return statement;
 }
 

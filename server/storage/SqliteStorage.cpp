@@ -33,6 +33,12 @@ void SqliteStorage::RunWrite(const Work& work) { writer_->Run(work); }
 
 void SqliteStorage::RunWriteAsync(Work work, WriteDone done) { writer_->Submit(std::move(work), std::move(done)); }
 
+void SqliteStorage::RunWriteStatement(const Work& work) { writer_->Run(work, true); }
+
+void SqliteStorage::RunWriteStatementAsync(Work work, WriteDone done) {
+    writer_->Submit(std::move(work), std::move(done), true);
+}
+
 std::unique_ptr<SqliteConnection> SqliteStorage::TakeReader() {
     std::unique_lock lock(readers_mutex_);
     const bool waited = idle_readers_.empty();

@@ -26,6 +26,8 @@ public:
 protected:
     void RunWrite(const Work& work) override;
     void RunWriteAsync(Work work, WriteDone done) override;
+    void RunWriteStatement(const Work& work) override;
+    void RunWriteStatementAsync(Work work, WriteDone done) override;
     void RunRead(const Work& work) override;
     void RunStatement(const Work& work) override;
 

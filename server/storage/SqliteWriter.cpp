@@ -14,11 +14,12 @@ SqliteWriter::~SqliteWriter() {
     thread_.join();
 }
 
-void SqliteWriter::Run(const Work& work) {
+void SqliteWriter::Run(const Work& work, bool oneStatement) {
     std::promise<void> committed;
     auto future = committed.get_future();
     auto job = std::make_unique<Job>();
     job->work = &work;
+    job->one_statement = oneStatement;
     job->done = [&committed](std::exception_ptr error) {
         if (error) {
             committed.set_exception(error);
@@ -30,8 +31,9 @@ void SqliteWriter::Run(const Work& work) {
     future.get();
 }
 
-void SqliteWriter::Submit(Work work, Done done) {
+void SqliteWriter::Submit(Work work, Done done, bool oneStatement) {
     auto job = std::make_unique<Job>();
+    job->one_statement = oneStatement;
     job->owned = std::move(work);
     job->work = &job->owned;
     job->done = std::move(done);
@@ -93,12 +95,15 @@ void SqliteWriter::CommitGroup(std::vector<std::unique_ptr<Job>>& group) {
     }
 
     for (size_t i = 0; i < group.size(); ++i) {
+        const bool savepoint = !group[i]->one_statement;
         try {
-            db.Execute("SAVEPOINT unit", {});
+            if (savepoint) db.Execute("SAVEPOINT unit", {});
             (*group[i]->work)(db);
-            db.Execute("RELEASE unit", {});
+            if (savepoint) db.Execute("RELEASE unit", {});
         } catch (...) {
             errors[i] = std::current_exception();
+            // A failed statement is undone by SQLite alone while the transaction stays open.
+            if (!savepoint && db.InTransaction()) continue;
             if (db.InTransaction()) {
                 try {
                     db.ExecScript("ROLLBACK TO unit; RELEASE unit");

@@ -36,15 +36,18 @@ public:
     SqliteWriter& operator=(const SqliteWriter&) = delete;
 
     // Runs `work` in the next group; returns once it is committed, or rethrows its failure.
-    void Run(const Work& work);
+    // `oneStatement`: the work is a single statement, which SQLite undoes by itself when it
+    // fails, so it needs no savepoint of its own (two statements fewer per unit).
+    void Run(const Work& work, bool oneStatement = false);
     // Queues `work` for the next group and returns at once; `done` follows its commit.
-    void Submit(Work work, Done done);
+    void Submit(Work work, Done done, bool oneStatement = false);
 
 private:
     struct Job {
         Work owned;         // the work of a Submit
         const Work* work;   // what runs: &owned, or the work of a waiting Run
         Done done;
+        bool one_statement = false;
     };
 
     void Enqueue(std::unique_ptr<Job> job);
