@@ -19,6 +19,7 @@ class MainThreadQueue {
   // Runs at most `limit` queued actions in posting order and returns how many ran. Actions
   // posted while draining wait for the next call.
   size_t Drain(size_t limit = SIZE_MAX) {
+    if (limit == 0) return 0;  // most frames: nothing queued, and no batch to allocate
     std::deque<std::function<void()>> batch;
     {
       std::lock_guard lock(mutex_);

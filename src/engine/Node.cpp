@@ -147,7 +147,7 @@ bool Node::IsDescendantOf(const Node* ancestor) const {
 
 base::Vec3 Node::TransformPoint(base::Vec3 local) const {
   SyncSource();
-  base::Vec3 p = base::Vec3::Scale(local, localScale_);
+  base::Vec3 p = base::Vec3::Scale(local, Scale());
   p = RotateZ(p, localEuler_.z) + localPosition_;
   return parent_ ? parent_->TransformPoint(p) : p;
 }
@@ -157,7 +157,8 @@ base::Vec3 Node::InverseTransformPoint(base::Vec3 world) const {
   SyncSource();
   p = RotateZ(p - localPosition_, -localEuler_.z);
   auto safe = [](float v, float s) { return s == 0 ? 0.0f : v / s; };
-  return {safe(p.x, localScale_.x), safe(p.y, localScale_.y), safe(p.z, localScale_.z)};
+  const base::Vec3& scale = Scale();
+  return {safe(p.x, scale.x), safe(p.y, scale.y), safe(p.z, scale.z)};
 }
 
 base::Vec3 Node::position() const {
@@ -172,7 +173,7 @@ void Node::SetPosition(base::Vec3 world) {
 }
 
 base::Vec3 Node::lossyScale() const {
-  return parent_ ? base::Vec3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+  return parent_ ? base::Vec3::Scale(parent_->lossyScale(), Scale()) : Scale();
 }
 
 base::Vec3 Node::eulerAngles() const { return parent_ ? parent_->eulerAngles() + localEuler_ : localEuler_; }
@@ -238,7 +239,7 @@ std::unique_ptr<Node> Node::CloneInto(NodeMap& map) const {
   SyncSource();
   copy->localPosition_ = localPosition_;
   copy->localEuler_ = localEuler_;
-  copy->localScale_ = localScale_;
+  copy->localScale_ = Scale();
   copy->hasRect_ = hasRect_;
   copy->rect_ = rect_;
   for (auto& c : components_) {

@@ -38,6 +38,16 @@ class PositionSource {
   static base::Vec3& StoredLocalPosition(Node& node);
 };
 
+// Something that sets a node's scale as a function of time (an endless pulse) without
+// writing it every frame: the node asks it to bring the scale up to date before the scale is
+// read, and tells it when someone else writes the scale.
+class ScaleSource {
+ public:
+  virtual ~ScaleSource() = default;
+  virtual void SyncScale() = 0;
+  virtual void ScaleWritten() = 0;
+};
+
 struct RectData {
   base::Vec2 anchoredPosition;
   base::Vec2 sizeDelta{100, 100};
@@ -103,8 +113,12 @@ class Node : public Object {
     localPosition_ = p;
     if (source_) source_->PositionWritten();
   }
-  base::Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(base::Vec3 s) { localScale_ = s; }
+  base::Vec3 localScale() const { return Scale(); }
+  void SetLocalScale(base::Vec3 s) {
+    if (scaleSource_) [[unlikely]]
+      scaleSource_->ScaleWritten();  // before: the value written here is the one that holds
+    localScale_ = s;
+  }
   base::Vec3 localEulerAngles() const { return localEuler_; }
   void SetLocalEulerAngles(base::Vec3 e) { localEuler_ = e; }
   // World values: scale and z rotation of the ancestors applied (the game is flat).
@@ -118,6 +132,10 @@ class Node : public Object {
   // One source at a time places this node (null: none); the source clears it when it goes.
   void SetPositionSource(PositionSource* source) { source_ = source; }
   PositionSource* positionSource() const { return source_; }
+  // The same for the scale; the source writes through SetScaleFromSource.
+  void SetScaleSource(ScaleSource* source) { scaleSource_ = source; }
+  ScaleSource* scaleSource() const { return scaleSource_; }
+  void SetScaleFromSource(base::Vec3 s) { localScale_ = s; }
 
   // --- UI rectangle
   bool hasRect() const { return hasRect_; }
@@ -178,6 +196,11 @@ class Node : public Object {
     if (source_) [[unlikely]]
       source_->SyncPosition();
   }
+  const base::Vec3& Scale() const {
+    if (scaleSource_) [[unlikely]]
+      scaleSource_->SyncScale();
+    return localScale_;
+  }
   std::unique_ptr<Node> CloneInto(NodeMap& map) const;
   void SetSceneRecursive(Scene* scene);
   std::unique_ptr<Node> DetachFromParent();
@@ -202,6 +225,7 @@ class Node : public Object {
   PositionSource* source_ = nullptr;
   base::Vec3 localEuler_;
   base::Vec3 localScale_{1, 1, 1};
+  ScaleSource* scaleSource_ = nullptr;
   bool hasRect_ = false;
   RectData rect_;
 };

@@ -214,6 +214,7 @@ std::optional<std::map<std::string, Preferences::Value, std::less<>>> Preference
 }
 
 void Preferences::Load() {
+  Changed();
   std::error_code ec;
   // A temporary file left by a write that was cut short never replaced the store.
   std::filesystem::remove(mFile.string() + ".tmp", ec);
@@ -248,6 +249,7 @@ void Preferences::MoveAside(const std::string& reason) {
 }
 
 bool Preferences::Persist() {
+  Changed();
   const std::filesystem::path folder = mFile.parent_path().empty() ? "." : mFile.parent_path();
   const std::filesystem::path temp = mFile.string() + ".tmp";
   auto fail = [&](const std::string& what) {

@@ -8,6 +8,7 @@
 // A store file that cannot be read is moved aside (logged as a warning) and the store starts
 // empty, so every read answers its default.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -53,6 +54,11 @@ class Preferences {
   bool DeleteKey(std::string_view key);
   bool DeleteAll();
 
+  // Counts every change of any store of the process (a write, a deletion, a store opened):
+  // a reader that keeps what it made of a stored value need not read it again while this
+  // stays the same.
+  static uint64_t Changes() { return sChanges.load(std::memory_order_relaxed); }
+
  private:
   using Value = std::variant<int32_t, float, std::string>;
 
@@ -63,6 +69,9 @@ class Preferences {
   std::string Serialise() const;
   static std::optional<std::map<std::string, Value, std::less<>>> Parse(const std::string& text,
                                                                         std::string& problem);
+
+  static void Changed() { sChanges.fetch_add(1, std::memory_order_relaxed); }
+  static inline std::atomic<uint64_t> sChanges{1};
 
   std::filesystem::path mFile;
   std::map<std::string, Value, std::less<>> mValues;

@@ -128,10 +128,10 @@ void Scene::Update(float deltaTime) {
     }
     if (!c->started_) {
       c->started_ = true;
-      Guarded(HookName(c, "Start"), [c] { c->Start(); });
+      Guarded([c] { return HookName(c, "Start"); }, [c] { c->Start(); });
       if (frameList_[i] != c || !c->IsActiveAndEnabled()) continue;
     }
-    if (c->WantsUpdate()) Guarded(HookName(c, "Update"), [c, deltaTime] { c->Update(deltaTime); });
+    if (c->WantsUpdate()) Guarded([c] { return HookName(c, "Update"); }, [c, deltaTime] { c->Update(deltaTime); });
     else LeaveFrameList(i);
   }
   updating_ = false;

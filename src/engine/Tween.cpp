@@ -18,6 +18,40 @@ double TweenCore::TotalDuration() const {
   return LoopDuration() * std::max(loops, 1);
 }
 
+bool TweenCore::CanDefer() const {
+  return scaleNode && !deferred && loops < 0 && started && !finished && !paused && !inSequence && !isSequence &&
+         !onUpdate && !onComplete && ScaleNodeAlive() && !scaleNode->scaleSource();
+}
+
+void TweenCore::Defer(const double* managerClock) {
+  if (!CanDefer()) return;
+  deferred = true;
+  clock = managerClock;
+  deferredAt = *clock;
+  elapsedAtDefer = elapsed;
+  scaleNode->SetScaleSource(this);
+}
+
+void TweenCore::CatchUp() {
+  if (!deferred || catchingUp_) return;
+  elapsed = ElapsedNow();
+  if (!ScaleNodeAlive()) return;
+  catchingUp_ = true;
+  Goto(elapsed - delay);
+  catchingUp_ = false;
+}
+
+void TweenCore::Undefer() {
+  if (!deferred) return;
+  CatchUp();
+  deferred = false;
+  Detach();
+}
+
+void TweenCore::Detach() {
+  if (ScaleNodeAlive() && scaleNode->scaleSource() == this) scaleNode->SetScaleSource(nullptr);
+}
+
 void TweenCore::Begin() {
   if (started) return;
   started = true;
@@ -75,14 +109,17 @@ void TweenCore::Goto(double localTime) {
 }
 
 Tween& Tween::SetEase(Ease ease) {
+  if (core_) core_->Undefer();
   if (core_) core_->ease = ease;
   return *this;
 }
 Tween& Tween::SetDelay(double seconds) {
+  if (core_) core_->Undefer();
   if (core_) core_->delay = std::max(seconds, 0.0);
   return *this;
 }
 Tween& Tween::SetLoops(int loops, LoopType type) {
+  if (core_) core_->Undefer();
   if (core_) {
     core_->loops = loops == 0 ? 1 : loops;
     core_->loopType = type;
@@ -90,6 +127,7 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
   return *this;
 }
 Tween& Tween::SetTarget(const Object* target) {
+  if (core_) core_->Undefer();
   if (core_) {
     core_->target = target ? target->Control() : nullptr;
     core_->hasTarget = true;
@@ -97,16 +135,19 @@ Tween& Tween::SetTarget(const Object* target) {
   return *this;
 }
 Tween& Tween::OnComplete(std::function<void()> callback) {
+  if (core_) core_->Undefer();
   if (core_) core_->onComplete = std::move(callback);
   return *this;
 }
 Tween& Tween::OnUpdate(std::function<void()> callback) {
+  if (core_) core_->Undefer();
   if (core_) core_->onUpdate = std::move(callback);
   return *this;
 }
 
 Tween& Tween::Insert(double atTime, const Tween& tween) {
   if (!core_ || !tween.core_ || tween.core_ == core_) return *this;
+  tween.core_->Undefer();
   tween.core_->inSequence = true;
   core_->children.push_back({std::max(atTime, 0.0), tween.core_});
   lastAppendStart_ = std::max(atTime, 0.0);
@@ -138,7 +179,9 @@ Tween& Tween::AppendCallback(std::function<void()> callback) {
 }
 
 void Tween::Pause() {
-  if (core_) core_->paused = true;
+  if (!core_) return;
+  core_->Undefer();
+  core_->paused = true;
 }
 void Tween::Play() {
   if (core_) core_->paused = false;
@@ -146,6 +189,7 @@ void Tween::Play() {
 
 void Tween::Kill(bool complete) {
   if (!core_ || core_->finished) return;
+  core_->Undefer();  // a deferred tween leaves its node where it is now
   if (complete && std::isfinite(core_->TotalDuration())) {
     core_->Begin();
     core_->Goto(core_->TotalDuration());

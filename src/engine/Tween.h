@@ -13,13 +13,19 @@
 #include <vector>
 
 #include "engine/Ease.h"
+#include "engine/Node.h"
 #include "engine/Object.h"
 
 namespace engine {
 
 enum class LoopType { Restart, Yoyo };
 
-struct TweenCore {
+struct TweenCore : ScaleSource {
+  TweenCore() = default;
+  TweenCore(const TweenCore&) = delete;
+  TweenCore& operator=(const TweenCore&) = delete;
+  ~TweenCore() override { Detach(); }
+
   double delay = 0;
   double duration = 0;
   int loops = 1;
@@ -50,6 +56,26 @@ struct TweenCore {
   std::vector<Child> children;
   bool isSequence = false;
 
+  // An endless tween of a node's scale without callbacks is a function of time alone: after
+  // its first frame the manager defers it, so it leaves the per-frame advance and is worked
+  // out when the node's scale is read (drawing, a test) or the tween is changed or killed.
+  Node* scaleNode = nullptr;     // the node whose scale it sets (TweenManager::Scale)
+  bool deferred = false;
+  const double* clock = nullptr;  // the manager's time, read while deferred
+  double deferredAt = 0;          // that time when it was deferred
+  double elapsedAtDefer = 0;
+  bool CanDefer() const;
+  void Defer(const double* managerClock);
+  // Deferred: elapsed and the node's scale brought up to the manager's time.
+  void CatchUp();
+  // Back to the per-frame advance (the value brought up to date first).
+  void Undefer();
+  double ElapsedNow() const { return deferred ? elapsedAtDefer + (*clock - deferredAt) : elapsed; }
+  void SyncScale() override { CatchUp(); }
+  void ScaleWritten() override {
+    if (!catchingUp_) Undefer();
+  }
+
   double LoopDuration() const;
   // Whole length without the delay; infinity for endless loops.
   double TotalDuration() const;
@@ -57,6 +83,11 @@ struct TweenCore {
   // Sets the state for `localTime` seconds after the start (delay excluded).
   void Goto(double localTime);
   void Begin();
+
+ private:
+  bool ScaleNodeAlive() const { return scaleNode && target && target->object; }
+  void Detach();
+  bool catchingUp_ = false;
 };
 
 class Tween {
@@ -84,7 +115,7 @@ class Tween {
   void Kill(bool complete = false);
   bool IsActive() const { return core_ && !core_->finished; }
   bool IsPlaying() const { return IsActive() && !core_->paused; }
-  double Elapsed() const { return core_ ? core_->elapsed : 0; }
+  double Elapsed() const { return core_ ? core_->ElapsedNow() : 0; }
   const std::shared_ptr<TweenCore>& core() const { return core_; }
 
  private:

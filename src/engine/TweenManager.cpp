@@ -32,6 +32,11 @@ std::shared_ptr<TweenCore> MakeCore(std::function<T()> get, std::function<void(T
 
 }  // namespace
 
+TweenManager::~TweenManager() {
+  for (auto* list : {&tweens_, &added_})
+    for (auto& c : *list) c->Undefer();
+}
+
 Tween TweenManager::Add(std::shared_ptr<TweenCore> core) {
   (advancing_ ? added_ : tweens_).push_back(core);
   return Tween(std::move(core));
@@ -83,9 +88,11 @@ Tween TweenManager::MoveAnchored(Node* node, base::Vec2 to, double duration) {
 
 Tween TweenManager::Scale(Node* node, base::Vec3 to, double duration) {
   Handle<Node> h(node);
-  return Vector([h] { return h ? h->localScale() : base::Vec3::One(); },
-                [h](base::Vec3 v) { if (h) h->SetLocalScale(v); }, to, duration)
-      .SetTarget(node);
+  Tween tween = Vector([h] { return h ? h->localScale() : base::Vec3::One(); },
+                       [h](base::Vec3 v) { if (h) h->SetLocalScale(v); }, to, duration)
+                    .SetTarget(node);
+  tween.core()->scaleNode = node;
+  return tween;
 }
 
 Tween TweenManager::Rotate(Node* node, base::Vec3 toEuler, double duration) {
@@ -128,13 +135,16 @@ Tween TweenManager::NewSequence() {
 
 void TweenManager::Advance(double deltaSeconds) {
   advancing_ = true;
+  clock_ += deltaSeconds;
   for (size_t i = 0; i < tweens_.size(); ++i) {
-    auto core = tweens_[i];  // copy: callbacks may clear the manager
-    if (core->finished || core->inSequence || core->paused) continue;
-    if (core->TargetGone()) {
-      core->finished = true;
+    TweenCore* seen = tweens_[i].get();
+    if (seen->finished || seen->inSequence || seen->paused) continue;
+    if (seen->TargetGone()) {
+      seen->finished = true;
       continue;
     }
+    if (seen->deferred) continue;  // worked out when its value is read
+    auto core = tweens_[i];  // copy: callbacks may clear the manager
     core->elapsed += deltaSeconds;
     const double local = core->elapsed - core->delay;
     if (local < 0) continue;
@@ -149,6 +159,7 @@ void TweenManager::Advance(double deltaSeconds) {
       }
     });
     if (!ran) core->finished = true;  // a tween that threw is not run again
+    else core->Defer(&clock_);
   }
   advancing_ = false;
   std::erase_if(tweens_, [](auto& c) { return c->finished || c->inSequence; });
@@ -178,8 +189,11 @@ size_t TweenManager::ActiveCount() const {
 }
 
 void TweenManager::Clear() {
-  for (auto& c : tweens_) c->finished = true;
-  for (auto& c : added_) c->finished = true;
+  for (auto* list : {&tweens_, &added_})
+    for (auto& c : *list) {
+      c->Undefer();
+      c->finished = true;
+    }
   tweens_.clear();
   added_.clear();
 }

@@ -20,6 +20,12 @@ class Text;
 
 class TweenManager {
  public:
+  TweenManager() = default;
+  TweenManager(const TweenManager&) = delete;
+  TweenManager& operator=(const TweenManager&) = delete;
+  // Deferred tweens read this manager's time: they go back to plain ones first.
+  ~TweenManager();
+
   // A float/Vec3/Color tween between the value read when it starts and `to`.
   Tween Float(std::function<float()> get, std::function<void(float)> set, float to, double duration);
   Tween Vector(std::function<base::Vec3()> get, std::function<void(base::Vec3)> set, base::Vec3 to, double duration);
@@ -50,6 +56,7 @@ class TweenManager {
   std::vector<std::shared_ptr<TweenCore>> tweens_;
   std::vector<std::shared_ptr<TweenCore>> added_;  // created during Advance
   bool advancing_ = false;
+  double clock_ = 0;  // seconds advanced: the time deferred tweens are worked out for
 };
 
 }  // namespace engine

@@ -80,8 +80,10 @@ void MsgDispatcher::RegisterMsg(const IMsgReceiver* receiver, const std::string&
   auto& slot = mMsgHandlerDict()[name];
   if (!slot) slot = std::make_shared<HandlerList>();
   // Entries of receivers that are gone are dropped first: a new receiver born at the address
-  // of a destroyed one is another receiver, whatever its address.
-  std::erase_if(*slot, IsGone);
+  // of a destroyed one is another receiver, whatever its address (SameReceiver compares the
+  // liveness token). Only the freed ones are dropped here, which is one load each: a receiver
+  // destroyed but not yet freed is skipped by the delivery and dropped at the next one.
+  std::erase_if(*slot, [](const MsgDispatcher::LogicMsgHandler& h) { return h.receiver && !*h.receiverAlive; });
   for (auto& h : *slot) {
     if (SameReceiver(h, receiver) && h.callback == callback) {
       LogUtils::Log(kRegisterTag, name + " 已经注册！");
@@ -143,7 +145,7 @@ void MsgDispatcher::SendMsg(const IMsgSender* sender, const std::string& name, c
     MsgCallback callback = (*list)[i].callback;  // a copy: the handler may cancel itself
     // One handler that throws (a payload of the wrong type, say) must not stop the others or
     // the frame: it is logged with the message's name.
-    engine::Guarded("handler of message " + name, [&] { callback(args); });
+    engine::Guarded([&] { return "handler of message " + name; }, [&] { callback(args); });
   }
 }
 

@@ -23,13 +23,23 @@ constexpr double kMoveUpSeconds = 0.05;
 engine::TimerScheduler& Timers() { return engine::Engine::Current().timers(); }
 }  // namespace
 
+AIMgr::AIMgr() {
+  // The customers tell the seat model when they are done; this manager hears it there.
+  SeatQueue& places = *SeatQueue::Instance();
+  places.onLeftStreet = [this](StreetWalker& walker) { Remove(static_cast<Customer*>(&walker)); };
+  places.onSpecialLeaving = [this] { SpecialInit(CustomerType::Special, 2000); };
+}
+
 AIMgr::~AIMgr() {
   // The engine may already be gone (a test tearing down); disposing is then harmless.
   for (auto* d : {&mAutoDisposable, &mSpecialDisposable, &mSolicitDispoable, &mWaitDisposable, &mResetDisposable})
     d->Dispose();
+  if (SeatQueue::HasInstance()) {
+    SeatQueue::Instance()->onLeftStreet = nullptr;
+    SeatQueue::Instance()->onSpecialLeaving = nullptr;
+  }
+  NoviceRedobj.Reset();
 }
-
-int32_t AIMgr::QueueLimit() const { return StreetHooks::Instance()->State().Config().paidui_number; }
 
 void AIMgr::Init() {
   if (StreetHooks::Instance()->State().IsGuide()) {
@@ -162,6 +172,7 @@ Customer* AIMgr::AddCustomer(CustomerType type, engine::Node* position) {
     case CustomerType::Normal: {
       ++mEntryMsgCount;
       mNormalCustomers.emplace_back(customer);
+      SeatQueue::Instance()->EnterStreet(customer);
       const StreetInterval spacing = StreetHooks::Instance()->State().Config().customer_wordJiange;
       if (mEntryMsgCount >= spacing.min &&
           (engine::Random::Game().Range(0, 100) >= 50 || mEntryMsgCount >= spacing.max)) {
@@ -176,42 +187,22 @@ Customer* AIMgr::AddCustomer(CustomerType type, engine::Node* position) {
   return customer;
 }
 
-std::string AIMgr::GetWaitName() const {
-  const auto length = static_cast<int32_t>(Customers.size());
-  if (length >= QueueLimit()) return {};
-  return "Wait" + std::to_string(length + 1);
-}
+std::string AIMgr::GetWaitName() const { return SeatQueue::Instance()->NextWaitName(); }
 
-void AIMgr::AddWaitName(Customer* customer) { Customers.emplace_back(customer); }
+void AIMgr::AddWaitName(Customer* customer) { SeatQueue::Instance()->JoinQueue(customer); }
 
-void AIMgr::AddWaitShop(Customer* customer) { mWaitShopList.emplace_back(customer); }
+void AIMgr::AddWaitShop(Customer* customer) { SeatQueue::Instance()->WaitForSeat(customer); }
 
-Customer* AIMgr::GetWait() {
-  while (!Customers.empty()) {
-    Customer* head = Customers.front().Get();
-    Customers.pop_front();
-    if (head) return head;
-  }
-  return nullptr;
-}
+// Every walker of the seat model is a customer this manager made.
+Customer* AIMgr::GetWait() { return static_cast<Customer*>(SeatQueue::Instance()->TakeQueueHead()); }
 
-bool AIMgr::IsAutoStop() const { return static_cast<int32_t>(Customers.size()) >= QueueLimit(); }
+bool AIMgr::IsWait() const { return SeatQueue::Instance()->IsWait(); }
 
-bool AIMgr::IsWaitShop() const {
-  int32_t strolling = 0;
-  for (auto& handle : mNormalCustomers)
-    if (Customer* c = handle.Get(); c && c->IsWaitShop()) ++strolling;
-  return strolling < StreetHooks::Instance()->State().Config().xianguang_number;
-}
+bool AIMgr::IsAutoStop() const { return SeatQueue::Instance()->QueueFull(); }
 
-Customer* AIMgr::GetWaitShop() {
-  while (!mWaitShopList.empty()) {
-    Customer* first = mWaitShopList.front().Get();
-    mWaitShopList.pop_front();
-    if (first) return first;
-  }
-  return nullptr;
-}
+bool AIMgr::IsWaitShop() const { return SeatQueue::Instance()->StrollHasRoom(); }
+
+Customer* AIMgr::GetWaitShop() { return static_cast<Customer*>(SeatQueue::Instance()->TakeSeatWaiter()); }
 
 Customer* AIMgr::CustomerOn(engine::Node& node) {
   if (auto it = mCustomerOn.find(&node); it != mCustomerOn.end())
@@ -266,8 +257,8 @@ void AIMgr::ResetState() {
 
 void AIMgr::ResetWait() {
   IsWaitReset = true;
-  for (auto& handle : Customers) {
-    Customer* c = handle.Get();
+  for (StreetWalker* walker : SeatQueue::Instance()->QueueInOrder()) {
+    auto* c = static_cast<Customer*>(walker);
     if (!c) continue;
     const std::string& name = c->WaitName();
     const size_t at = name.find('t');
@@ -280,7 +271,7 @@ void AIMgr::ResetWait() {
       }
     }
     if (k >= 2) c->SetWaitName("Wait" + std::to_string(k - 1));
-    WaitMoveCustomers.push_back(handle);
+    WaitMoveCustomers.emplace_back(c);
   }
   mWaitDisposable.Dispose();
   mWaitDisposable = Timers().Interval(kMoveUpSeconds, [this](int64_t) {

@@ -1,8 +1,9 @@
 #pragma once
 // The crowd manager: creates customers, runs the automatic and solicit spawners and the
-// special-customer schedule, keeps the queue in front of the street and the stroll group,
-// hands free seats to waiting customers, drops money piles and hearts, and serves the street
-// for the main panel's automatic service.
+// special-customer schedule, hands free seats to the queue's head and the stroll group's
+// waiters every 100 ms, moves the queue up, drops money piles and hearts, and serves the
+// street for the main panel's automatic service. Seats, the queue and the stroll group are
+// the seat model's (SeatQueue): this manager sits above it and above the customers.
 
 #include <cstdint>
 #include <deque>
@@ -14,6 +15,8 @@
 #include "engine/Disposable.h"
 #include "engine/Node.h"
 #include "framework/Singleton.h"
+#include "street/CustomerReward.h"
+#include "street/SeatQueue.h"
 
 class Customer;
 
@@ -31,21 +34,22 @@ class AIMgr : public Common::Singleton<AIMgr> {
   std::vector<engine::Handle<Customer>> mSpecialCustomers;
   std::vector<int32_t> WaitSpecialList;
   std::deque<int32_t> mWaitSpecialCustomers;
-  std::deque<engine::Handle<Customer>> mWaitShopList;
-  std::deque<engine::Handle<Customer>> Customers;
-  std::deque<engine::Handle<Customer>> WaitMoveCustomers;
+  // The queue in front of the street, read from the seat model.
+  struct QueueView {
+    size_t size() const { return SeatQueue::Instance()->QueueLength(); }
+    bool empty() const { return size() == 0; }
+  } Customers;
   engine::Disposable mAutoDisposable, mSpecialDisposable, mSolicitDispoable, mWaitDisposable, mResetDisposable;
   int32_t mNameCount = 0;
-  int32_t mEntryMsgCount = 0;
-  int32_t mExitMsgCount = 0;
   bool isSolicit = false;
   bool IsWaitReset = false;
   bool IsSpecial = false;
   int32_t CustomerCache = 0;
   float Speed = 1;
-  engine::Handle<engine::Node> NoviceRedobj;
+  // The money pile the novice guide points at (kept with the piles: CustomerReward::NovicePile).
+  engine::Handle<engine::Node>& NoviceRedobj = CustomerReward::NovicePile;
 
-  AIMgr() = default;
+  AIMgr();
   ~AIMgr();
 
   void Init();
@@ -60,7 +64,7 @@ class AIMgr : public Common::Singleton<AIMgr> {
   std::string GetWaitName() const;
   void AddWaitName(Customer* customer);
   Customer* GetWait();
-  bool IsWait() const { return !Customers.empty(); }
+  bool IsWait() const;
   bool IsAutoStop() const;
   bool IsWaitShop() const;
   void AddWaitShop(Customer* customer);
@@ -87,5 +91,7 @@ class AIMgr : public Common::Singleton<AIMgr> {
   const CustomerTable* PickSpecialRow();
   void FillSpecialList();
   void ResetWait();
-  int32_t QueueLimit() const;
+
+  int32_t mEntryMsgCount = 0;
+  std::deque<engine::Handle<Customer>> WaitMoveCustomers;
 };

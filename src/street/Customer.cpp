@@ -3,8 +3,8 @@
 #include "framework/MsgNameDefine.h"
 
 #include "engine/Engine.h"
-#include "street/AIMgr.h"
 #include "street/Games.h"
+#include "street/SeatQueue.h"
 #include "street/ShopControl.h"
 
 void Customer::Awake() {
@@ -84,7 +84,7 @@ void Customer::SetShopName(const std::string& seat) {
 }
 
 void Customer::EntryEnter() {
-  AIMgr& ai = *AIMgr::Instance();
+  SeatQueue& places = *SeatQueue::Instance();
   switch (mCustomerType) {
     case CustomerType::New:
     case CustomerType::FreeNew:
@@ -102,17 +102,17 @@ void Customer::EntryEnter() {
   }
   IsMove = true;
   const auto seat = ShopControl::Instance()->GetPosName();
-  const std::string waitName = ai.GetWaitName();
-  if (seat && !ai.IsWait()) {
+  const std::string waitName = places.NextWaitName();
+  if (seat && !places.IsWait()) {
     SetShopName(*seat);
     ShopControl::Instance()->ModifyTablee(*seat);
     ChangeCustomerState(CustomerState::GoShop);
-  } else if (ai.IsWaitShop() && !ai.IsWait()) {
-    ai.AddWaitShop(this);
+  } else if (places.StrollHasRoom() && !places.IsWait()) {
+    places.WaitForSeat(this);
     ChangeCustomerState(CustomerState::WaitShop);
   } else if (!waitName.empty()) {
     mWaitName = waitName;
-    ai.AddWaitName(this);
+    places.JoinQueue(this);
     ChangeCustomerState(CustomerState::Wait);
   }
 }
@@ -167,7 +167,7 @@ void Customer::ExitEnter() {
       return;
     case CustomerType::Special:
       games.AddExitPoint(*this, static_cast<int>(CustomerType::Special));
-      AIMgr::Instance()->SpecialInit(CustomerType::Special, 2000);
+      SeatQueue::Instance()->SpecialLeaving();  // the crowd manager schedules the next one
       OnExit();
       return;
     case CustomerType::FreeNew:
@@ -188,7 +188,7 @@ void Customer::ExitUpdate() {
 }
 
 void Customer::RemoveAndDestroy() {
-  AIMgr::Instance()->Remove(this);
+  SeatQueue::Instance()->LeftStreet(*this);
   engine::Engine::Current().scene().Destroy(node());
 }
 

@@ -15,8 +15,9 @@
 #include "framework/MsgRoles.h"
 #include "street/CustomerState.h"
 #include "street/Patrol.h"
+#include "street/SeatQueue.h"
 
-class Customer : public Patrol, public IMsgReceiver, public IMsgSender {
+class Customer : public Patrol, public IMsgReceiver, public IMsgSender, public StreetWalker {
  public:
   static constexpr const char* kTypeName = "Customer";
   std::string TypeName() const override { return kTypeName; }
@@ -33,7 +34,7 @@ class Customer : public Patrol, public IMsgReceiver, public IMsgSender {
   const CustomerTable* mCustomerTable = nullptr;
 
   Customer() = default;
-  Customer(const Customer& other) : Patrol(other), IMsgReceiver(other), IMsgSender(other) {}
+  Customer(const Customer& other) : Patrol(other), IMsgReceiver(other), IMsgSender(other), StreetWalker(other) {}
 
   void Awake() override;
   void Update(float deltaTime) override;
@@ -77,6 +78,12 @@ class Customer : public Patrol, public IMsgReceiver, public IMsgSender {
   virtual bool HooksRepeatQuietly() const { return false; }
 
   engine::StateMachine* machine() const { return machine_.Get(); }
+
+  // What the seat model tells and asks a customer.
+  engine::Component& WalkerComponent() override { return *this; }
+  void OnDishReady() override { ChangeCustomerState(CustomerState::Eat); }
+  bool CountsAsServed() const override { return !IsNew(); }
+  bool IsStrolling() const override { return IsWaitShop(); }
 
  private:
   void BuildMachine();

@@ -11,6 +11,7 @@
 #include "street/AIMgr.h"
 #include "street/Games.h"
 #include "street/PromotionManager.h"
+#include "street/SeatQueue.h"
 #include "street/ShopControl.h"
 #include "street/StreetHooks.h"
 
@@ -190,16 +191,10 @@ void CustomerNormal::OnExit() {
     engine::Engine::Current().tweens().KillTarget(WaitIcon.Get());
     WaitIcon->SetActive(false);
   }
-  AIMgr& ai = *AIMgr::Instance();
-  ++ai.mExitMsgCount;
-  const StreetInterval spacing = StreetHooks::Instance()->State().Config().customer_faceJiange;
-  const bool face = ai.mExitMsgCount >= spacing.min &&
-                    (engine::Random::Game().Range(0, 100) >= 50 || ai.mExitMsgCount >= spacing.max);
-  if (!face) {
+  if (!SeatQueue::Instance()->FaceOnExit(StreetHooks::Instance()->State().Config().customer_faceJiange)) {
     ReleaseTip();
     return;
   }
-  ai.mExitMsgCount = 0;
   EnsureTip();
   if (!ExitIcon) return;
   ExitIcon->SetActive(true);

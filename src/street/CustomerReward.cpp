@@ -6,8 +6,6 @@
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "framework/MsgReward.h"
-#include "street/AIMgr.h"
-#include "street/Customer.h"
 #include "street/StreetHooks.h"
 
 namespace {
@@ -15,7 +13,7 @@ constexpr int32_t kStreetLayerOrder = 150;
 }
 
 void CustomerReward::OnPointerClick(const engine::PointerEventData&) {
-  if (node() == AIMgr::Instance()->NoviceRedobj.Get()) NoviceClickReward();
+  if (node() == NovicePile.Get()) NoviceClickReward();
   else ClickReward(false);
 }
 
@@ -44,9 +42,9 @@ void CustomerReward::ClickReward(bool isAuto) {
 
 void CustomerReward::NoviceClickReward() {
   StreetHooks::Instance()->Guide().OnRewardCollected();
-  if (engine::Node* pile = AIMgr::Instance()->NoviceRedobj.Get()) {
+  if (engine::Node* pile = NovicePile.Get()) {
     if (CustomerReward* reward = pile->GetComponent<CustomerReward>()) reward->isClick = true;
     engine::Engine::Current().scene().Destroy(pile);
   }
-  AIMgr::Instance()->NoviceRedobj.Reset();
+  NovicePile.Reset();
 }

@@ -17,6 +17,9 @@ class CustomerReward : public engine::ComponentOf<CustomerReward>, public engine
   int32_t RedId = 0;
   int32_t RedType = 0;
   bool isClick = false;
+  // The pile the novice guide points at (dropped during its step 2): a tap on it is the
+  // guide's step. One for the street; the crowd manager sets it when it drops the pile.
+  static inline engine::Handle<engine::Node> NovicePile;
 
   bool WantsUpdate() const override { return false; }
   void OnPointerClick(const engine::PointerEventData&) override;

@@ -6,6 +6,8 @@ namespace {
 IStreetState& State() { return StreetHooks::Instance()->State(); }
 }  // namespace
 
+bool StreetHooks::IsPromotion() { return PromotionManager::Instance()->isPromotioning; }
+
 int32_t PromotionManager::GetMaxNum() const { return State().PromotionCount() <= 0 ? kFirstHearts : kLaterHearts; }
 
 void PromotionManager::GoPromotion() {

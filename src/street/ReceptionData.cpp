@@ -3,12 +3,10 @@
 #include <algorithm>
 
 #include "street/StreetHooks.h"
-#include "street/UpdateReceptionText.h"
 
 namespace {
-void ShowTotal(int32_t total) {
-  if (UpdateReceptionText::HasInstance())
-    UpdateReceptionText::Instance()->UpdateText(total <= 0 ? "0" : std::to_string(total), true);
+void Show(int32_t total) {
+  if (ReceptionData::ShowTotal) ReceptionData::ShowTotal(total);
 }
 }  // namespace
 
@@ -25,19 +23,19 @@ void ReceptionData::AddTimeReward(int64_t ticks) {
   const int64_t perTick = RewardCoefficient / 3;
   int64_t total = static_cast<int64_t>(GetTimeReward());
   if (RewardMax == kUnknownCap) {
-    ShowTotal(static_cast<int32_t>(total));
+    Show(static_cast<int32_t>(total));
     return;
   }
   const int64_t room = std::max<int64_t>(0, static_cast<int64_t>(RewardMax) - total);
   if (perTick > 0 && ticks > 0) total += std::min<int64_t>(ticks, room / perTick + 1) * perTick;
   if (total >= RewardMax) total = RewardMax;
   SetTimeReward(static_cast<int32_t>(total));
-  ShowTotal(static_cast<int32_t>(total));
+  Show(static_cast<int32_t>(total));
 }
 
 void ReceptionData::ClearTimeReward() {
   SetTimeReward(0);
-  ShowTotal(0);
+  Show(0);
 }
 
 void ReceptionData::InitCoefficient(int32_t coefficient, int32_t cap) {

@@ -3,6 +3,7 @@
 // "sava_time_reward"), the income coefficient and the cap of the desk's level.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 class ReceptionData {
@@ -23,4 +24,7 @@ class ReceptionData {
   // it is (neither grows nor is cut) until a row gives the cap again.
   static constexpr int32_t kUnknownCap = -1;
   static inline int32_t RewardMax = 0;
+
+  // Shows a changed total (the desk's label installs it while it exists).
+  static inline std::function<void(int32_t total)> ShowTotal;
 };

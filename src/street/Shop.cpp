@@ -9,12 +9,12 @@
 #include "data/ShopTableMgr.h"
 #include "data/StaffTableMgr.h"
 #include "engine/Engine.h"
+#include "engine/Scene.h"
 #include "engine/Random.h"
 #include "framework/LogUtils.h"
 #include "framework/ResourceMgr.h"
-#include "street/Customer.h"
 #include "street/LeseControl.h"
-#include "street/ShopClick.h"
+#include "street/SeatQueue.h"
 #include "street/StreetHooks.h"
 
 namespace {
@@ -29,7 +29,10 @@ int StallNumber(const engine::Node* node) {
 }
 }  // namespace
 
-void Shop::Awake() { AttachBubble(); }
+void Shop::Awake() {
+  BindSeats(firstSeat_);
+  AttachBubble();
+}
 
 void Shop::AttachBubble() {
   engine::Node* tip = ResourceMgr::GetInstance()->CreateObject("Prefabs/Path/NormalTip");
@@ -79,7 +82,7 @@ void Shop::InitShopState(const MsgArgs& args) {
   const int n = StallNumber(node());
   auto shops = StreetHooks::Instance()->State().ShopList();
   int level = n >= 1 && static_cast<size_t>(n) <= shops.size() ? shops[static_cast<size_t>(n - 1)] : 0;
-  if (auto* click = node()->GetComponent<ShopClick>()) click->InitShopImg(node()->name(), level);
+  if (ShowLevel) ShowLevel(node()->name(), level);
   ste = ShopTableMgr::Instance()->FindByTypeAndLevel(n, level);
   LogUtils::Log("店铺的属性", ste ? ste->ToJson().dump() : std::string("none"));
 }
@@ -88,17 +91,29 @@ int Shop::GetTable() {
   if (NowShopState == ShopState::Dirty) return -1;
   if (!ste) return -3;
   if (ste->Level <= 0 && node()->name() != "1") return -3;
-  if (LeftTable && RightTable) return engine::Random::Game().Range(0, 100) < 51 ? 1 : 0;
-  if (LeftTable) return 0;
-  if (RightTable) return 1;
+  const bool left = IsTableFree(0), right = IsTableFree(1);
+  if (left && right) return engine::Random::Game().Range(0, 100) < 51 ? 1 : 0;
+  if (left) return 0;
+  if (right) return 1;
   return -1;
 }
 
-void Shop::TakeTable(int side) { (side == 0 ? LeftTable : RightTable) = false; }
+void Shop::BindSeats(int firstSeat) {
+  firstSeat_ = firstSeat;
+  LeftCustomer.seat = SeatOf(0);
+  RightCustomer.seat = SeatOf(1);
+}
 
-void Shop::SetCustomer(int side, Customer* customer) { (side == 0 ? LeftCustomer : RightCustomer) = customer; }
+int Shop::SeatOf(int side) const {
+  const int first = firstSeat_ >= 0 ? firstSeat_ : 2 * (StallNumber(node()) - 1);
+  return first < 0 ? -1 : first + side;
+}
 
-Customer* Shop::CustomerAt(int side) const { return (side == 0 ? LeftCustomer : RightCustomer).Get(); }
+void Shop::TakeTable(int side) { SeatQueue::Instance()->Take(SeatOf(side)); }
+
+void Shop::SetCustomer(int side, StreetWalker* customer) { SeatQueue::Instance()->Sit(SeatOf(side), customer); }
+
+StreetWalker* Shop::CustomerAt(int side) const { return SeatQueue::Instance()->Occupant(SeatOf(side)); }
 
 void Shop::StartCook(int side, int dishType, int dishLevel, float fixedTime) {
   const DishesTable* dish = DishesTableMgr::Instance()->FindByTypeAndLevel(dishType, dishLevel);
@@ -117,9 +132,36 @@ void Shop::StartCook(int side, int dishType, int dishLevel, float fixedTime) {
     RightTime = t;
     RightOpen = true;
   }
+  // Its count-down starts with the stall's next run, as when the stall ran every frame.
+  started_[side == 0 ? 0 : 1] = true;
+  WakeUp();
+}
+
+void Shop::SetCookSpeed(int k) {
+  if (k == isDoubleCook) return;
+  isDoubleCook = k;
+  WakeUp();  // the frames slept through keep the old speed (sleptSpeed_)
+}
+
+uint64_t Shop::Frame() const {
+  const engine::Scene* scene = node() ? node()->scene() : nullptr;
+  return scene ? scene->frames() : 0;
+}
+
+void Shop::CountDown(int64_t frames, int speed, float deltaTime) {
+  for (int side = 0; side < 2; ++side) {
+    if (!(side == 0 ? LeftOpen : RightOpen) || started_[side]) continue;
+    float& time = side == 0 ? LeftTime : RightTime;
+    for (int64_t i = 0; i < frames && time > 0; ++i) time -= deltaTime * static_cast<float>(speed);
+  }
 }
 
 void Shop::Update(float deltaTime) {
+  const uint64_t now = Frame();
+  // The frames slept through: none of them finished a dish (the stall wakes for that one).
+  if (lastRun_ != 0 && now > lastRun_ + 1) CountDown(static_cast<int64_t>(now - lastRun_ - 1), sleptSpeed_, deltaTime);
+  started_ = {false, false};
+  lastRun_ = now;
   for (int side = 0; side < 2; ++side) {
     bool& open = side == 0 ? LeftOpen : RightOpen;
     float& time = side == 0 ? LeftTime : RightTime;
@@ -130,14 +172,35 @@ void Shop::Update(float deltaTime) {
       BackSwitchState(side);
     }
   }
+  SleepUntilNextDish(deltaTime);
+}
+
+void Shop::SleepUntilNextDish(float deltaTime) {
+  sleptSpeed_ = isDoubleCook;
+  // Nothing on the fire, or a speed that never finishes a dish: until that changes.
+  if ((!LeftOpen && !RightOpen) || isDoubleCook <= 0 || deltaTime <= 0) {
+    SleepUntil(UINT64_MAX);
+    return;
+  }
+  // The frames until the first dish is ready, counted down as Update does.
+  int64_t first = INT64_MAX;
+  for (int side = 0; side < 2; ++side) {
+    if (!(side == 0 ? LeftOpen : RightOpen)) continue;
+    float time = side == 0 ? LeftTime : RightTime;
+    int64_t frames = 0;
+    for (; time > 0 && frames < first; ++frames) time -= deltaTime * static_cast<float>(isDoubleCook);
+    first = std::min(first, frames);
+  }
+  if (first <= 1) return;  // due next frame: stay awake
+  SleepUntil(lastRun_ + static_cast<uint64_t>(first));
 }
 
 void Shop::BackSwitchState(int side) {
-  (side == 0 ? LeftTable : RightTable) = true;
-  Customer* customer = CustomerAt(side);
-  if (customer) customer->ChangeCustomerState(CustomerState::Eat);
+  SeatQueue::Instance()->Release(SeatOf(side));
+  StreetWalker* customer = CustomerAt(side);
+  if (customer) customer->OnDishReady();
   auto& hooks = *StreetHooks::Instance();
-  const bool isNew = customer && customer->IsNew();
+  const bool isNew = customer && !customer->CountsAsServed();
   if (!isNew && !hooks.IsPromotion()) hooks.State().AddServedCustomer();
   SetCustomer(side, nullptr);
   SendMsg(MsgNameDefine::MSG_REFRESH_STREET);

@@ -1,7 +1,10 @@
 #pragma once
 // One food stall: two seats (left and right table) with their cooking timers, the stall's
-// staff and level rows, the dirt rule and the stall's speech bubble.
+// staff and level rows, the dirt rule and the stall's speech bubble. Whether a seat is free
+// and who sits there is kept by the seat model (SeatQueue); the stall cooks and tells the
+// model when a dish is ready.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,8 +16,7 @@
 #include "engine/Node.h"
 #include "engine/Text.h"
 #include "framework/MsgRoles.h"
-
-class Customer;
+#include "street/SeatQueue.h"
 
 class Shop : public engine::ComponentOf<Shop>, public IMsgReceiver, public IMsgSender {
   SNACK_COMPONENT(Shop)
@@ -22,12 +24,14 @@ class Shop : public engine::ComponentOf<Shop>, public IMsgReceiver, public IMsgS
   ShopState NowShopState = ShopState::Clean;
   const StaffTable* stf = nullptr;
   const ShopTable* ste = nullptr;
-  bool LeftTable = true, RightTable = true;
   float LeftTime = 0, RightTime = 0;
   bool LeftOpen = false, RightOpen = false;
-  engine::Handle<Customer> LeftCustomer, RightCustomer;
+  // The occupants of the left and right seat, as the seat model has them.
+  SeatView LeftCustomer, RightCustomer;
   int32_t isDoubleCook = 1;
   std::function<void()> EventDirty;
+  // Shows the stall's level on its picture (installed by ShopControl with the stall's tap handler).
+  std::function<void(const std::string& shopName, int level)> ShowLevel;
   engine::Handle<engine::Node> Toast;
   engine::Handle<engine::Text> Message;
   int32_t MsgCount = 0;
@@ -49,13 +53,20 @@ class Shop : public engine::ComponentOf<Shop>, public IMsgReceiver, public IMsgS
   // (staff level 10 would otherwise cook in no time).
   static constexpr float kMinimumCookFactor = 0.05f;
   void StartCook(int side, int dishType, int dishLevel, float fixedTime);
+  // Changes the cooking speed (isDoubleCook) of the dishes on the fire too.
+  void SetCookSpeed(int k);
   void ClearTable();
   void SetShopMsg();
   void GoShopUpdate();
 
+  // The stall's seats are firstSeat (left) and firstSeat + 1 (right) of the seat model;
+  // unbound, they follow from the stall's number.
+  void BindSeats(int firstSeat);
+  int SeatOf(int side) const;
+  bool IsTableFree(int side) const { return SeatQueue::Instance()->IsFree(SeatOf(side)); }
   void TakeTable(int side);
-  void SetCustomer(int side, Customer* customer);
-  Customer* CustomerAt(int side) const;
+  void SetCustomer(int side, StreetWalker* customer);
+  StreetWalker* CustomerAt(int side) const;
   bool IsDirtyPending() const { return static_cast<bool>(EventDirty); }
 
  private:
@@ -67,4 +78,16 @@ class Shop : public engine::ComponentOf<Shop>, public IMsgReceiver, public IMsgS
   bool IsMine(const MsgArgs& args) const;
 
   engine::Disposable mHideMsg;
+  int firstSeat_ = -1;
+
+  // Cooking is a countdown of LeftTime / RightTime by the frame's step times the speed. The
+  // stall sleeps in the frame walk until the frame a dish is ready and takes the frames it
+  // slept through when it runs again, with the same arithmetic, so a dish is ready on the
+  // same frame as when every frame ran. Between its runs the times are those of its last run.
+  void CountDown(int64_t frames, int speed, float deltaTime);
+  void SleepUntilNextDish(float deltaTime);
+  uint64_t Frame() const;
+  uint64_t lastRun_ = 0;   // the scene frame of the last run (0: none)
+  int sleptSpeed_ = 1;     // isDoubleCook while it slept
+  std::array<bool, 2> started_{};  // a dish started since the last run (nothing to take up)
 };

@@ -1,9 +1,8 @@
 #include "street/ShopClick.h"
 
 #include "data/ShopTableMgr.h"
-#include "street/Customer.h"
 #include "street/ReceptionData.h"
-#include "street/ShopControl.h"
+#include "street/Shop.h"
 #include "street/StreetHooks.h"
 
 void ShopClick::OnPointerDown(const engine::PointerEventData&) {
@@ -25,14 +24,16 @@ void ShopClick::ClickReception() {
 }
 
 void ShopClick::ClickStall() {
-  const std::string name = node()->name() == "gantanhaoBG" && node()->parent() ? node()->parent()->name() : node()->name();
+  // The stall is this node, or its parent for the stall's notice ("gantanhaoBG").
+  engine::Node* stall = node()->name() == "gantanhaoBG" && node()->parent() ? node()->parent() : node();
+  const std::string& name = stall->name();
   int number = 0;
   try {
     number = std::stoi(name);
   } catch (const std::exception&) {
     return;
   }
-  Shop* shop = ShopControl::Instance()->GetShop(number);
+  Shop* shop = stall->GetComponent<Shop>();
   if (!shop) return;
   IStreetPanel& panel = StreetHooks::Instance()->Panel();
   if (shop->NowShopState == ShopState::Dirty && !shop->LeftCustomer.IsAlive() && !shop->RightCustomer.IsAlive() &&

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "framework/LogUtils.h"
-#include "street/Customer.h"
+#include "street/ShopClick.h"
 
 void ShopControl::InitShopControl() {
   size_t i = 0;
@@ -11,8 +11,17 @@ void ShopControl::InitShopControl() {
     if (i >= allshop.size()) break;
     allshop[i++] = shop;
   }
-  for (auto& shop : allshop)
-    if (shop) shop->InitShop();
+  for (size_t position = 0; position < allshop.size(); ++position) {
+    Shop* shop = allshop[position].Get();
+    if (!shop) continue;
+    // The stall's seats in the seat model are those its seat names ("Shop<2p>", "Shop<2p+1>") say.
+    shop->BindSeats(2 * static_cast<int>(position));
+    engine::Handle<ShopClick> click(shop->node()->GetComponent<ShopClick>());
+    shop->ShowLevel = [click](const std::string& shopName, int level) {
+      if (ShopClick* c = click.Get()) c->InitShopImg(shopName, level);
+    };
+    shop->InitShop();
+  }
 }
 
 bool ShopControl::ParseSeat(const std::string& seatName, int& stallPosition, int& side) {
@@ -57,7 +66,7 @@ void ShopControl::ModifyTablee(const std::string& seatName) {
   if (Shop* shop = ShopOfSeat(seatName, side)) shop->TakeTable(side);
 }
 
-void ShopControl::SetShopCustomer(const std::string& seatName, Customer* customer) {
+void ShopControl::SetShopCustomer(const std::string& seatName, StreetWalker* customer) {
   int side = 0;
   if (Shop* shop = ShopOfSeat(seatName, side)) shop->SetCustomer(side, customer);
 }
@@ -74,5 +83,5 @@ void ShopControl::StartShopCook(const std::string& seatName, int dishType, int d
 
 void ShopControl::ModifyCookSpeed(int k) {
   for (auto& shop : allshop)
-    if (shop) shop->isDoubleCook = k;
+    if (shop) shop->SetCookSpeed(k);
 }

@@ -9,8 +9,6 @@
 #include "framework/SingletonMono.h"
 #include "street/Shop.h"
 
-class Customer;
-
 class ShopControl : public Common::SingletonMono<ShopControl> {
   SNACK_COMPONENT(ShopControl)
  public:
@@ -24,7 +22,7 @@ class ShopControl : public Common::SingletonMono<ShopControl> {
   // The first free seat, lower-numbered stalls first; none when no stall offers one.
   std::optional<std::string> GetPosName();
   void ModifyTablee(const std::string& seatName);
-  void SetShopCustomer(const std::string& seatName, Customer* customer);
+  void SetShopCustomer(const std::string& seatName, StreetWalker* customer);
   void SetShopMsg(const std::string& seatName);
   void StartShopCook(const std::string& seatName, int dishType, int dishLevel, float fixedTime);
   void ModifyCookSpeed(int k);

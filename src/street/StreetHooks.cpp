@@ -1,7 +1,6 @@
 #include "street/StreetHooks.h"
 
 #include "framework/StandIns.h"
-#include "street/PromotionManager.h"
 #include "street/StreetMemoryState.h"
 
 namespace {
@@ -19,4 +18,3 @@ StreetHooks::StreetHooks()
 
 void StreetHooks::SetGuide(std::shared_ptr<IStreetGuide> g) { guide = g ? std::move(g) : DefaultGuide(); }
 
-bool StreetHooks::IsPromotion() { return PromotionManager::Instance()->isPromotioning; }

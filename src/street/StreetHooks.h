@@ -24,7 +24,8 @@ class StreetHooks : public Common::Singleton<StreetHooks> {
   void SetGuide(std::shared_ptr<IStreetGuide> g);
   void SetPanel(std::shared_ptr<IStreetPanel> p) { panel = std::move(p); }
 
-  // A hot-sale rush is running.
+  // A hot-sale rush is running. Defined with the promotion state (PromotionManager.cpp),
+  // which reads the player state through these hooks: the hooks themselves need nothing of it.
   bool IsPromotion();
 
  private:

@@ -6,6 +6,11 @@
 void UpdateReceptionText::Awake() {
   Common::SingletonMono<UpdateReceptionText>::Awake();
   CoinText = node()->GetComponent<engine::Text>();
+  // The desk's store shows its changed totals on the label recorded last, while it lives.
+  engine::Handle<UpdateReceptionText> self(this);
+  ReceptionData::ShowTotal = [self](int32_t total) {
+    if (UpdateReceptionText* label = self.Get()) label->UpdateText(total <= 0 ? "0" : std::to_string(total), true);
+  };
 }
 
 void UpdateReceptionText::Init() {

@@ -181,3 +181,46 @@ TEST_F(EngineTest, SequenceHoldingAnEndlessTweenKeepsRunningIt) {
   EXPECT_NEAR(n->localPosition().x, 5, 0.2) << "on its way back";
   EXPECT_TRUE(seq.IsActive());
 }
+
+// An endless pulse of a node's scale is worked out only when the scale is read. Read on every
+// frame it gives what the same pulse gives when a per-frame callback keeps it in the advance;
+// killed it leaves the node where it was; a scale written from outside wins as before.
+TEST_F(EngineTest, AnEndlessScalePulseIsWorkedOutWhenRead) {
+  Node* read = engine->scene().CreateRoot("Read");
+  Node* walked = engine->scene().CreateRoot("Walked");
+  for (Node* n : {read, walked}) n->SetLocalScale({0.5f, 0.5f, 0.5f});
+  auto deferred = engine->tweens().Scale(read, {0.55f, 0.55f, 0.55f}, 1.0).SetLoops(-1, LoopType::Yoyo);
+  engine->tweens().Scale(walked, {0.55f, 0.55f, 0.55f}, 1.0).SetLoops(-1, LoopType::Yoyo).OnUpdate([] {});
+  for (int frame = 0; frame < 200; ++frame) {
+    engine->Step();
+    ASSERT_NEAR(read->localScale().x, walked->localScale().x, 1e-6f) << "frame " << frame;
+  }
+  EXPECT_EQ(read->scaleSource(), deferred.core().get());
+  EXPECT_EQ(walked->scaleSource(), nullptr);
+  EXPECT_NEAR(deferred.Elapsed(), 200 * Engine::kFixedStep, 1e-9);
+
+  engine->RunFor(0.4);  // not read meanwhile
+  const float before = walked->localScale().x;
+  EXPECT_EQ(engine->tweens().KillTarget(read), 1u);
+  EXPECT_EQ(read->scaleSource(), nullptr);
+  EXPECT_NEAR(read->localScale().x, before, 1e-6f) << "killed where it stood";
+  engine->RunFor(0.5);
+  EXPECT_NEAR(read->localScale().x, before, 1e-6f);
+
+  auto again = engine->tweens().Scale(read, {2, 2, 2}, 1.0).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+  engine->RunFor(0.5);
+  read->SetLocalScale({3, 3, 3});
+  EXPECT_EQ(read->scaleSource(), nullptr) << "written from outside: back in the advance";
+  EXPECT_FLOAT_EQ(read->localScale().x, 3);
+  engine->Step();
+  EXPECT_LT(read->localScale().x, 2.5f) << "and the pulse goes on from the next frame";
+  EXPECT_TRUE(again.IsActive());
+
+  // Gone with its node, the deferred pulse ends quietly.
+  Node* child = engine->scene().CreateRoot("Child");
+  auto orphan = engine->tweens().Scale(child, {2, 2, 2}, 1.0).SetLoops(-1, LoopType::Yoyo);
+  engine->RunFor(0.2);
+  engine->scene().Destroy(child);
+  engine->RunFor(0.2);
+  EXPECT_FALSE(orphan.IsActive());
+}

@@ -1,5 +1,7 @@
 #include "street/records/DataManagerStreetState.h"
 
+#include "engine/Preferences.h"
+
 #include "data/ProfileManager.h"
 #include "data/records/DataManager.h"
 
@@ -63,6 +65,11 @@ std::optional<std::string> DataManagerStreetState::QuitTime() { return ProfileMa
 void DataManagerStreetState::SetQuitTime(std::string_view text) { ProfileManager::Instance()->SetQuitTime(text); }
 
 StreetConfig DataManagerStreetState::Config() {
+  // The street asks for its settings many times a second; the stored text is read (and
+  // compared) again only after the preference store changed.
+  const uint64_t changes = engine::Preferences::Changes();
+  if (mConfigText && changes == mConfigChanges) return mConfig;
+  mConfigChanges = changes;
   std::string text = ProfileManager::Instance()->GetString(ProfileManager::KEY_CONFIG);
   if (mConfigText == text) return mConfig;
   mConfigText = std::move(text);

@@ -42,5 +42,6 @@ class DataManagerStreetState : public IStreetState {
   // The stored configuration is parsed again only when its text changed: the street asks
   // for it many times a second.
   std::optional<std::string> mConfigText;
+  uint64_t mConfigChanges = 0;  // the preference store's changes when mConfig was made
   StreetConfig mConfig;
 };
