@@ -15,9 +15,20 @@
 #include "host/DesktopWeChatLogin.h"
 #include "net/client/CommHttpClient.h"
 #include "net/client/Config.h"
+#if SNACK_EMBEDDED_SERVER
 #include "net/embedded/EmbeddedServer.h"
 #include "net/embedded/FollowingServerClock.h"
 #include "net/embedded/ServerClockFollower.h"
+#else
+#include <stdexcept>
+// Without the embedded server (the browser build) nothing follows or stops one.
+class EmbeddedServer {
+ public:
+  void Stop() {}
+  std::string BaseUrl() const { return {}; }
+};
+class FollowingServerClock {};
+#endif
 #include "progression/ProgressionServices.h"
 #include "screens/Main.h"
 
@@ -38,12 +49,16 @@ GameWorld::GameWorld(const GameOptions& options, std::unique_ptr<engine::Clock> 
     mServerUrl = options.serverUrl;
     Config::SetEmbeddedBaseUrl(mServerUrl);
   } else {
+#if SNACK_EMBEDDED_SERVER
     if (mEngine->clock().mode() == engine::Clock::Mode::Virtual) {
       mServerClock = std::make_shared<FollowingServerClock>();
       mServerClock->Follow(mEngine->clock());
     }
     mServer = EmbeddedServer::StartIfNeeded(mDataDir, mServerClock, options.seed);
     if (mServer) mServerUrl = mServer->BaseUrl();
+#else
+    throw std::runtime_error("this build has no embedded server: it needs the address of a game server");
+#endif
   }
 
   mRequests = std::make_shared<RequestCounter>(mEngine->mainThread());
@@ -91,6 +106,8 @@ void GameWorld::Start() {
   canvas->rect().sizeDelta = {720, 1280};
   canvas->AddComponent<engine::Canvas>()->sortingLayerName = "UI";
   canvas->AddComponent<engine::GraphicRaycaster>();
+#if SNACK_EMBEDDED_SERVER
   if (mServerClock) scene.CreateRoot("ServerClock")->AddComponent<ServerClockFollower>()->clock = mServerClock;
+#endif
   scene.CreateRoot("Main")->AddComponent<Main>();
 }

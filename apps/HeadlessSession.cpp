@@ -10,6 +10,7 @@
 #include "Screenshot.h"
 #include "data/records/DataManager.h"
 #include "data/records/UserNetData.h"
+#include "engine/PlatformWork.h"
 #include "framework/PanelMgr.h"
 #include "net/client/CommHttpManager.h"
 
@@ -22,10 +23,11 @@ namespace {
 // the machine's speed.
 constexpr std::chrono::seconds kAnswerWait{10};
 
-// A request in flight has not answered yet: between two steps the main thread's queue holds
-// answers only (the ad network's callbacks are queued while the game waits for it).
-bool AnswersOutstanding(const RequestCounter& requests, engine::Engine& engine) {
-  return requests.inFlight() > static_cast<int64_t>(engine.mainThread().Pending());
+// A request in flight has not answered yet: its answer is not in the main thread's queue, or
+// the platform is still working on it (the browser's fetch and crypto answer through the
+// page's event loop, which a wait here lets run).
+bool AnswersOutstanding(const RequestCounter& requests) {
+  return requests.awaited() > 0 || engine::PlatformWork::Pending() > 0;
 }
 
 bool OnMainPanel() {
@@ -58,8 +60,7 @@ HeadlessSummary RunHeadless(GameWorld& world, const HeadlessOptions& options) {
 
   for (int64_t i = 0; i < steps && !engine.quitRequested(); ++i) {
     const auto waitUntil = std::chrono::steady_clock::now() + kAnswerWait;
-    while (AnswersOutstanding(requests, engine) && std::chrono::steady_clock::now() < waitUntil)
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    while (AnswersOutstanding(requests) && std::chrono::steady_clock::now() < waitUntil) engine::PlatformWork::Wait();
     faults.Tick(engine.time());
     engine.Step();
     bot.Tick();
@@ -98,8 +99,9 @@ HeadlessSummary RunHeadless(GameWorld& world, const HeadlessOptions& options) {
   const auto drainUntil = std::chrono::steady_clock::now() + kAnswerWait;
   // Answers are delivered without further frames: the paused game does not play on while it
   // waits, so what it saved is what the summary counts, however long the server takes.
-  while ((requests.inFlight() > 0 || engine.mainThread().Pending() > 0) && std::chrono::steady_clock::now() < drainUntil) {
-    if (engine.mainThread().Drain() == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  while ((requests.inFlight() > 0 || engine::PlatformWork::Pending() > 0 || engine.mainThread().Pending() > 0) &&
+         std::chrono::steady_clock::now() < drainUntil) {
+    if (engine.mainThread().Drain() == 0) engine::PlatformWork::Wait();
   }
 
   s.gameMinutes = engine.time() / 60;

@@ -52,6 +52,8 @@ class RequestCounter final : public IHttpTransport {
   int64_t sent() const { return mSent; }
   int64_t failed() const { return mFailed; }
   int64_t inFlight() const { return mInFlight; }
+  // Requests whose answer has not reached the main-thread queue yet.
+  int64_t awaited() const { return static_cast<int64_t>(mTransport.client().InFlight()); }
   int64_t rewardsGranted() const { return mRewards.granted(); }
   int64_t rewardsRefused() const { return mRewards.refused(); }
 

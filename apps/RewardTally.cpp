@@ -10,13 +10,16 @@ bool RewardTally::IsClaim(const engine::HttpRequest& request) {
 }
 
 void RewardTally::Count(const engine::HttpResponse& response) {
-  bool granted = false;
-  if (response.transportOk && response.status == 200) {
-    auto cipher = Config::Instance()->Cipher();
-    const auto plain = cipher ? cipher->Decipher(response.body) : std::nullopt;
-    const auto answer = plain ? nlohmann::json::parse(*plain, nullptr, false) : nlohmann::json();
-    if (answer.is_object() && answer.value("code", -1) == 0 && answer.contains("data") && answer["data"].is_object())
-      granted = answer["data"].value("isValid", false);
+  auto cipher = Config::Instance()->Cipher();
+  if (!response.transportOk || response.status != 200 || !cipher) {
+    ++mRefused;
+    return;
   }
-  ++(granted ? mGranted : mRefused);
+  // The browser's cipher answers later; the tally outlives the run's requests.
+  cipher->Decipher(response.body, [this](std::optional<std::string> plain, wire::CipherError) {
+    const auto answer = plain ? nlohmann::json::parse(*plain, nullptr, false) : nlohmann::json();
+    const bool granted = answer.is_object() && answer.value("code", -1) == 0 && answer.contains("data") &&
+                         answer["data"].is_object() && answer["data"].value("isValid", false);
+    ++(granted ? mGranted : mRefused);
+  });
 }

@@ -73,12 +73,13 @@ void HttpClient::Send(HttpRequest request, Callback callback) {
 
 void HttpClient::Deliver(std::unique_ptr<Job> job, HttpResponse response) {
   if (!response.transportOk) ++failed_;
-  --inFlight_;
   Callback callback = std::move(job->callback);
   job.reset();
   if (callback) {
     deliverTo_.Post([callback = std::move(callback), response = std::move(response)] { callback(response); });
   }
+  // Only now: whoever sees no request in flight finds every answer in the queue.
+  --inFlight_;
 }
 
 void HttpClient::Run() {

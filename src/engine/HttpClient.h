@@ -48,7 +48,7 @@ class HttpClient {
   ~HttpClient();
 
   void Send(HttpRequest request, Callback callback);
-  // Requests accepted and not yet answered.
+  // Requests accepted whose answer is not in the main-thread queue yet.
   size_t InFlight() const { return inFlight_.load(); }
   int64_t Sent() const { return sent_.load(); }
   int64_t Failed() const { return failed_.load(); }

@@ -17,7 +17,7 @@
 #include "framework/MsgRoles.h"
 #include "progression/TaskData.h"
 
-struct TaskTable;
+class TaskTable;
 
 class GuideTaskControl : public engine::ComponentOf<GuideTaskControl>, public IMsgReceiver, public IMsgSender {
   SNACK_COMPONENT(GuideTaskControl)

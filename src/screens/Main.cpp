@@ -1,11 +1,7 @@
 #include "screens/Main.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "analytics/AttributionStarter.h"
 #include "analytics/DotManager.h"
@@ -22,30 +18,7 @@
 #include "screens/DialogNoNetwork.h"
 #include "screens/GameStandIns.h"
 #include "screens/ScreensRegistry.h"
-
-extern char** environ;
-
-namespace {
-
-// The desktop's handler for addresses. The address is one argument of xdg-open, never part
-// of a command line, so no character in it can run anything.
-void SpawnXdgOpen(std::string_view url) {
-  std::string address(url);
-  char program[] = "xdg-open";
-  char* argv[] = {program, address.data(), nullptr};
-  pid_t child = 0;
-  if (posix_spawnp(&child, program, nullptr, nullptr, argv, environ) != 0) {
-    LogUtils::LogWarn("OpenURL", "xdg-open could not be started");
-    return;
-  }
-  // Reaped off the main thread: a handler may stay until the page is closed.
-  std::thread([child] {
-    int status = 0;
-    waitpid(child, &status, 0);
-  }).detach();
-}
-
-}  // namespace
+#include "screens/SystemUrlOpener.h"
 
 void Main::Awake() {
   SingletonMono<Main>::Awake();
@@ -101,5 +74,5 @@ void Main::OpenURL(std::string_view url) {
     opener(url);
     return;
   }
-  SpawnXdgOpen(url);
+  OpenUrlWithTheSystem(url);
 }

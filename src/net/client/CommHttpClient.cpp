@@ -36,10 +36,10 @@ std::string CommHttpClient::WithoutBase(std::string_view url) const {
   return full;
 }
 
-IHttpTransport& CommHttpClient::Transport() {
-  if (auto& shared = transportOverride()) return *shared;
+std::shared_ptr<IHttpTransport> CommHttpClient::Transport() {
+  if (auto& shared = transportOverride()) return shared;
   if (!mTransport) mTransport = std::make_shared<EngineHttpTransport>(engine::Engine::Current().mainThread());
-  return *mTransport;
+  return mTransport;
 }
 
 void CommHttpClient::Send(Method method, std::string_view url, std::optional<std::string> param, bool isEncryption,
@@ -67,7 +67,6 @@ void CommHttpClient::Send(Method method, std::string_view url, std::optional<std
   request.url = full;
   request.connectTimeoutSeconds = config->settings().connectTimeoutSeconds;
   request.totalTimeoutSeconds = config->settings().totalTimeoutSeconds;
-  if (param && method != Method::Get) request.body = isEncryption ? cipher->Encrypt(*param) : *param;
   request.headers = {
       {std::string(wire::ApiHeader::kLang), "cn"},
       {std::string(wire::ApiHeader::kIv), config->iv()},
@@ -91,30 +90,47 @@ void CommHttpClient::Send(Method method, std::string_view url, std::optional<std
                                                               request.body));
   }
 
-  Transport().Send(std::move(request), [done = std::move(done), cipher, isEncryption, method, verb,
-                                        path](const engine::HttpResponse& response) {
-    const long status = response.transportOk ? response.status : 0;
-    if (method == Method::Get) {
-      LogUtils::Log(LogColor::Green, "CommHttpClient", fmt::format("GET responseCode===>{0}===>{1}", path, status));
-    } else {
-      LogUtils::Log(LogColor::Green, "CommHttpClient", fmt::format("{0} responseCode===>{1}===>{2}", verb, path, status));
-    }
-    if (!response.transportOk || response.status != 200) {
-      if (!response.transportOk) {
-        LogUtils::LogWarn("CommHttpClient", verb, path, response.timedOut ? "timed out" : "failed:", response.error);
-      }
+  // The body is sealed before sending and the answer opened after it. The browser's cipher
+  // answers later, so the transport is taken now and kept with the request.
+  auto send = [transport = Transport(), cipher, isEncryption, method, path,
+               done](engine::HttpRequest sealed) mutable {
+    transport->Send(std::move(sealed), [cipher, isEncryption, method, path,
+                                        done = std::move(done)](const engine::HttpResponse& response) {
+      Answered(response, cipher.get(), isEncryption, method, path, done);
+    });
+  };
+  if (!param || method == Method::Get) return send(std::move(request));
+  if (!isEncryption) {
+    request.body = std::move(*param);
+    return send(std::move(request));
+  }
+  cipher->Encrypt(std::move(*param), [request = std::move(request), send = std::move(send), done,
+                                      path](std::optional<std::string> sealed) mutable {
+    if (!sealed) {
+      LogUtils::LogError("CommHttpClient", path, "the request could not be encrypted");
       return done(Reply{false, kNetworkError, {}});
     }
-    std::string text = response.body;
-    if (isEncryption) {
-      wire::CipherError why = wire::CipherError::None;
-      auto plain = cipher->Decipher(text, &why);
-      if (!plain) {
-        LogUtils::LogError("CommHttpClient", verb, path, "answer not decipherable:", wire::CipherErrorName(why));
-        return done(Reply{false, kParseError, {}});
-      }
-      text = std::move(*plain);
+    request.body = std::move(*sealed);
+    send(std::move(request));
+  });
+}
+
+void CommHttpClient::Answered(const engine::HttpResponse& response, const PayloadCipher* cipher, bool isEncryption,
+                              Method method, const std::string& path, const std::function<void(const Reply&)>& done) {
+  const char* verb = method == Method::Get ? "GET" : "POST";
+  const long status = response.transportOk ? response.status : 0;
+  if (method == Method::Get) {
+    LogUtils::Log(LogColor::Green, "CommHttpClient", fmt::format("GET responseCode===>{0}===>{1}", path, status));
+  } else {
+    LogUtils::Log(LogColor::Green, "CommHttpClient", fmt::format("{0} responseCode===>{1}===>{2}", verb, path, status));
+  }
+  if (!response.transportOk || response.status != 200) {
+    if (!response.transportOk) {
+      LogUtils::LogWarn("CommHttpClient", verb, path, response.timedOut ? "timed out" : "failed:", response.error);
     }
+    return done(Reply{false, kNetworkError, {}});
+  }
+  auto deliver = [done, method, verb, path](std::string text) {
     if (LogUtils::Enabled()) {
       const std::string shown = LogRedaction::Redact(text);
       if (method == Method::Get) {
@@ -124,6 +140,14 @@ void CommHttpClient::Send(Method method, std::string_view url, std::optional<std
       }
     }
     done(Reply{true, kSuccess, std::move(text)});
+  };
+  if (!isEncryption) return deliver(response.body);
+  cipher->Decipher(response.body, [done, verb, path, deliver](std::optional<std::string> plain, wire::CipherError why) {
+    if (!plain) {
+      LogUtils::LogError("CommHttpClient", verb, path, "answer not decipherable:", wire::CipherErrorName(why));
+      return done(Reply{false, kParseError, {}});
+    }
+    deliver(std::move(*plain));
   });
 }
 

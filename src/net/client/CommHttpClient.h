@@ -23,6 +23,7 @@
 
 #include "framework/SingletonMono.h"
 #include "net/client/IHttpTransport.h"
+#include "net/client/PayloadCipher.h"
 #include "net/client/RequestOptions.h"
 #include "net/wire/WireJson.h"
 
@@ -137,10 +138,13 @@ class CommHttpClient : public Common::SingletonMono<CommHttpClient> {
 
   void Send(Method method, std::string_view url, std::optional<std::string> param, bool isEncryption,
             const RequestOptions& options, std::function<void(const Reply&)> done);
+  // The transport's answer, opened and checked, handed to `done` once.
+  static void Answered(const engine::HttpResponse& response, const PayloadCipher* cipher, bool isEncryption,
+                       Method method, const std::string& path, const std::function<void(const Reply&)>& done);
   static Decoded Decode(Method method, const std::string& path, const std::string& text, bool needWrap,
                         const ParseFn& parse);
   std::string WithoutBase(std::string_view url) const;
-  IHttpTransport& Transport();
+  std::shared_ptr<IHttpTransport> Transport();
 
   static SessionRenewer& sessionRenewer() {
     static SessionRenewer renewer;

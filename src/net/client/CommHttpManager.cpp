@@ -463,39 +463,47 @@ void CommHttpManager::SendServerReward(std::string body, Callback<wire::ServerRe
       true, true, Authorized(requestId));
 }
 
-std::string CommHttpManager::ConfigUrl(std::string_view configKey) const {
+void CommHttpManager::WithConfigUrl(std::string_view configKey, std::function<void(std::string url)> use) const {
   Config* config = Config::Instance();
   const std::string query = wire::ConfigQuery::Plain(configKey, getVersionCode(), config->appId());
+  auto toUrl = [use = std::move(use)](const std::optional<std::string>& encrypted) {
+    use(std::string(ApiPath::kConfig) + "?" + std::string(ApiPath::kConfigQueryParam) + "=" +
+        wire::ConfigQuery::Escape(encrypted.value_or("")));
+  };
+  // Without a key (or a cipher that refused) the request still goes; the server refuses it.
   auto cipher = config->Cipher();
-  const std::string encrypted = cipher ? cipher->Encrypt(query) : std::string();
-  return std::string(ApiPath::kConfig) + "?" + std::string(ApiPath::kConfigQueryParam) + "=" +
-         wire::ConfigQuery::Escape(encrypted);
+  if (!cipher) return toUrl(std::nullopt);
+  cipher->Encrypt(query, std::move(toUrl));
 }
 
 void CommHttpManager::GetConfig(std::string_view configKey) {
-  Http().GET<wire::CommConfigInfo>(
-      ConfigUrl(configKey),
-      [](bool success, const std::string&, std::optional<wire::CommConfigInfo> data) {
-        if (!success || !data) return;
-        LogUtils::Log("---->Config", data->value.value_or(""));
-        Session().SaveConfig(data->value.value_or(""));
-      },
-      true, true, Authorized());
+  WithConfigUrl(configKey, [options = Authorized()](std::string url) {
+    Http().GET<wire::CommConfigInfo>(
+        url,
+        [](bool success, const std::string&, std::optional<wire::CommConfigInfo> data) {
+          if (!success || !data) return;
+          LogUtils::Log("---->Config", data->value.value_or(""));
+          Session().SaveConfig(data->value.value_or(""));
+        },
+        true, true, options);
+  });
 }
 
 void CommHttpManager::GetWithdrawConfig(std::string_view configKey) {
-  Http().GET<wire::WdConfigInfo>(
-      ConfigUrl(configKey),
-      [](bool success, const std::string&, std::optional<wire::WdConfigInfo> data) {
-        if (!success || !data) return;
-        wire::WdConfig config;
-        if (auto error = wire::FromText(data->value.value_or(""), config); !error.empty()) {
-          LogUtils::LogError("GetWithdrawConfig", error);
-          return;
-        }
-        Session().SetWithdrawConfig(config);
-      },
-      true, true, Authorized());
+  WithConfigUrl(configKey, [options = Authorized()](std::string url) {
+    Http().GET<wire::WdConfigInfo>(
+        url,
+        [](bool success, const std::string&, std::optional<wire::WdConfigInfo> data) {
+          if (!success || !data) return;
+          wire::WdConfig config;
+          if (auto error = wire::FromText(data->value.value_or(""), config); !error.empty()) {
+            LogUtils::LogError("GetWithdrawConfig", error);
+            return;
+          }
+          Session().SetWithdrawConfig(config);
+        },
+        true, true, options);
+  });
 }
 
 void CommHttpManager::GetUserActivity(std::function<void(const wire::UserActivityDataBasic&)> callback) {

@@ -92,7 +92,9 @@ class CommHttpManager : public Common::Singleton<CommHttpManager>, public IServe
   static void SetPlayerSession(IPlayerSession* session) { playerSession() = session; }
   static IPlayerSession& Session();
   // The configuration request's URL for a key (exposed for its tests).
-  std::string ConfigUrl(std::string_view configKey) const;
+  // The configuration query of `configKey` (sealed by the payload cipher, which may answer
+  // later) as a URL for `use`.
+  void WithConfigUrl(std::string_view configKey, std::function<void(std::string url)> use) const;
 
  private:
   RequestOptions Authorized(std::optional<std::string> requestId = std::nullopt) const;

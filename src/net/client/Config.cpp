@@ -61,14 +61,12 @@ bool Config::IsGiveRed() {
   return false;
 }
 
-std::shared_ptr<const wire::AesCbcUtil> Config::Cipher() {
+std::shared_ptr<const PayloadCipher> Config::Cipher() {
+  if (auto& shared = cipherOverride()) return shared;
   const std::string& key = appKey();
   if (mCipher && mCipherKey == key) return mCipher;
-  mCipher.reset();
-  mCipherKey.clear();
-  if (key.size() != 16 || mSettings.iv.size() != 16) return nullptr;
-  mCipher = std::make_shared<const wire::AesCbcUtil>(key, mSettings.iv);
-  mCipherKey = key;
+  mCipher = PayloadCipher::Make(key, mSettings.iv);
+  mCipherKey = mCipher ? key : std::string();
   return mCipher;
 }
 

@@ -12,7 +12,7 @@
 #include "framework/SingletonMono.h"
 #include "net/client/ClientSettings.h"
 #include "net/client/ServerType.h"
-#include "net/wire/AesCbcUtil.h"
+#include "net/client/PayloadCipher.h"
 
 class Config : public Common::SingletonMono<Config> {
   SNACK_COMPONENT(Config)
@@ -47,7 +47,10 @@ class Config : public Common::SingletonMono<Config> {
   void SetIsGiveRed(bool value) { isGiveRed = value; }
 
   // The payload cipher of the selected server; none when the settings hold no usable key.
-  std::shared_ptr<const wire::AesCbcUtil> Cipher();
+  std::shared_ptr<const PayloadCipher> Cipher();
+  // Replaces every client's cipher (tests: one that answers later, as the browser's does);
+  // none restores the platform's.
+  static void SetCipherOverride(std::shared_ptr<const PayloadCipher> cipher) { cipherOverride() = std::move(cipher); }
 
   // Re-reads the settings file and the server type (tests switch ServerRelease).
   void Reload();
@@ -64,6 +67,10 @@ class Config : public Common::SingletonMono<Config> {
     static std::string url;
     return url;
   }
+  static std::shared_ptr<const PayloadCipher>& cipherOverride() {
+    static std::shared_ptr<const PayloadCipher> cipher;
+    return cipher;
+  }
   static std::string& embeddedBaseUrl() {
     static std::string url;
     return url;
@@ -71,6 +78,6 @@ class Config : public Common::SingletonMono<Config> {
 
   ClientSettings mSettings;
   bool mLoaded = false;
-  std::shared_ptr<const wire::AesCbcUtil> mCipher;
+  std::shared_ptr<const PayloadCipher> mCipher;
   std::string mCipherKey;  // the key mCipher was made with
 };

@@ -27,3 +27,7 @@ NetworkReachability DesktopReachability::Probe() {
   freeifaddrs(list);
   return reachable ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
+
+std::shared_ptr<INetworkReachability> INetworkReachability::ForThisPlatform(std::function<std::string()> apiBaseUrl) {
+  return std::make_shared<DesktopReachability>(std::move(apiBaseUrl));
+}

@@ -14,6 +14,7 @@ class EngineHttpTransport final : public IHttpTransport {
     mClient->Send(std::move(request), std::move(callback));
   }
   engine::HttpClient& client() { return *mClient; }
+  const engine::HttpClient& client() const { return *mClient; }
 
  private:
   std::unique_ptr<engine::HttpClient> mClient;

@@ -5,8 +5,6 @@
 
 #include <fstream>
 
-#include <openssl/sha.h>
-
 #include "analytics/DotManager.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
@@ -16,23 +14,12 @@
 #include "net/client/CommHttpClient.h"
 #include "net/client/CommHttpManager.h"
 #include "net/client/EngineHttpTransport.h"
+#include "net/client/PictureCacheName.h"
 
 namespace {
 
 constexpr double kDownloadTimeoutSeconds = 15;
 constexpr std::size_t kMaxPictureBytes = 2 * 1024 * 1024;
-
-std::string Sha256Hex(const std::string& text) {
-  unsigned char digest[SHA256_DIGEST_LENGTH];
-  SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char b : digest) {
-    out.push_back(kDigits[b >> 4]);
-    out.push_back(kDigits[b & 0xF]);
-  }
-  return out;
-}
 
 // The whole picture or nothing: written beside the target, flushed, then renamed over it.
 bool WriteDurably(const std::filesystem::path& target, const std::string& bytes) {
@@ -98,7 +85,7 @@ void LoginManager::getToken(const std::string& code) {
 }
 
 std::filesystem::path LoginManager::CachedPicturePath(const std::string& url) {
-  return engine::Preferences::UserDataFolder() / "avatars" / (Sha256Hex(url).substr(0, 32) + ".png");
+  return engine::Preferences::UserDataFolder() / "avatars" / (PictureCacheName(url) + ".png");
 }
 
 void LoginManager::loadImage(const std::string& url, engine::Image* image) {

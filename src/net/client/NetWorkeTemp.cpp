@@ -3,11 +3,10 @@
 #include "engine/Engine.h"
 #include "framework/LogUtils.h"
 #include "net/client/Config.h"
-#include "net/client/DesktopReachability.h"
 
 INetworkReachability& NetWorkeTemp::Probe() {
   auto& probe = reachability();
-  if (!probe) probe = std::make_shared<DesktopReachability>([] { return Config::Instance()->ApiBaseUrl(); });
+  if (!probe) probe = INetworkReachability::ForThisPlatform([] { return Config::Instance()->ApiBaseUrl(); });
   return *probe;
 }
 

@@ -3,6 +3,7 @@
 // The key is the application key, the vector the fixed 16-digit IV of the application;
 // both are 16 bytes. Deciphering untrusted input never throws: it reports why it failed.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ class AesCbcUtil {
 
   static std::string Base64Encode(std::string_view bytes);
   static std::optional<std::string> Base64Decode(std::string_view text);
+  // Decodes strict Base64 into `out`, which has room for text.size() / 4 * 3 bytes; returns
+  // the number of bytes, or nullopt when the text is not Base64.
+  static std::optional<std::size_t> Base64DecodeInto(std::string_view text, unsigned char* out);
 
  private:
   unsigned char key_[16];
