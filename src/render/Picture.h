@@ -1,34 +1,14 @@
 #pragma once
-// Decoded pixels (ARGB8888, straight alpha) of a sprite or a rendered text, shared by both
-// ways of drawing: the surface painter reads the pixels, the SDL painter uploads them once
-// per SDL renderer as a texture.
-
-#include <SDL.h>
+// A decoded picture as a painter draws it: a sprite or a rendered text, in whatever form the
+// painter's backend keeps it (a surface and its texture, an image of the page).
 
 namespace render {
 
 class Picture {
  public:
-  // Takes the surface (converting it to ARGB8888); null surface: an empty picture.
-  explicit Picture(SDL_Surface* surface);
-  Picture(const Picture&) = delete;
-  Picture& operator=(const Picture&) = delete;
-  ~Picture();
-
-  bool ok() const { return surface_ != nullptr; }
-  SDL_Surface* surface() const { return surface_; }
-  int width() const { return surface_ ? surface_->w : 0; }
-  int height() const { return surface_ ? surface_->h : 0; }
-  // Every pixel fully opaque: drawing it untinted is a plain copy.
-  bool opaque() const { return opaque_; }
-  // The texture of this picture for `renderer`, made on first use.
-  SDL_Texture* TextureFor(SDL_Renderer* renderer);
-
- private:
-  SDL_Surface* surface_ = nullptr;
-  bool opaque_ = false;
-  SDL_Renderer* textureOwner_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  virtual ~Picture() = default;
+  virtual int width() const = 0;
+  virtual int height() const = 0;
 };
 
 }  // namespace render

@@ -5,9 +5,6 @@
 
 #include "engine/UiComponents.h"
 #include "framework/TipsView.h"
-#include "render/FontLocator.h"
-#include "render/SdlPainter.h"
-#include "render/SurfacePainter.h"
 
 namespace render {
 namespace {
@@ -19,9 +16,9 @@ const Renderer* gMeasuring = nullptr;
 
 // The unrotated output rectangle of an item and the pixel its pivot lands on.
 struct Placed {
-  SDL_FRect rect{};
-  SDL_FPoint pivot{};
-  SDL_RendererFlip flip = SDL_FLIP_NONE;
+  FloatRect rect{};
+  FloatPoint pivot{};
+  Flip flip = kFlipNone;
 };
 
 Placed Place(const UiItem& item, const CanvasViewport& vp) {
@@ -32,23 +29,17 @@ Placed Place(const UiItem& item, const CanvasViewport& vp) {
   Placed p;
   p.rect = {o.x + x0 * s, o.y - y1 * s, (x1 - x0) * s, (y1 - y0) * s};
   p.pivot = {o.x, o.y};
-  p.flip = static_cast<SDL_RendererFlip>((sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sy < 0 ? SDL_FLIP_VERTICAL : 0));
+  p.flip = static_cast<Flip>((sx < 0 ? kFlipHorizontal : kFlipNone) | (sy < 0 ? kFlipVertical : kFlipNone));
   return p;
 }
 
-SDL_Color ToSdl(base::Color c, float alpha) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a * alpha)}; }
+Tint ToTint(base::Color c, float alpha) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a * alpha)}; }
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* sdl, Options options) : Renderer(std::make_unique<SdlPainter>(sdl), std::move(options)) {}
-
-Renderer::Renderer(SDL_Surface* target, Options options)
-    : Renderer(std::make_unique<SurfacePainter>(target), std::move(options)) {}
-
-Renderer::Renderer(std::unique_ptr<Painter> painter, Options options)
-    : painter_(std::move(painter)), options_(std::move(options)) {
-  text_ = std::make_unique<TextRenderer>(options_.fontFile.empty() ? FontLocator::Find() : options_.fontFile);
-}
+Renderer::Renderer(std::unique_ptr<Painter> painter, std::unique_ptr<PictureSource> pictures,
+                   std::unique_ptr<TextDrawer> text, Options options)
+    : painter_(std::move(painter)), options_(std::move(options)), sprites_(std::move(pictures)), text_(std::move(text)) {}
 
 Renderer::~Renderer() {
   if (gMeasuring == this) {
@@ -72,11 +63,11 @@ void Renderer::Layout(engine::Scene& scene) {
 void Renderer::Draw(engine::Scene& scene) {
   Layout(scene);
   painter_->Clear();
-  const SDL_Rect clip{viewport_.pixelX(), viewport_.pixelY(), viewport_.pixelWidth(), viewport_.pixelHeight()};
+  const IntRect clip{viewport_.pixelX(), viewport_.pixelY(), viewport_.pixelWidth(), viewport_.pixelHeight()};
   painter_->SetClip(&clip);
   const base::Color bg = options_.background;
-  if (bg.r > 0 || bg.g > 0 || bg.b > 0) painter_->Fill(SDL_FRect{float(clip.x), float(clip.y), float(clip.w), float(clip.h)},
-                                                       ToSdl({bg.r, bg.g, bg.b, 1}, 1), 0, {});
+  if (bg.r > 0 || bg.g > 0 || bg.b > 0) painter_->Fill(FloatRect{float(clip.x), float(clip.y), float(clip.w), float(clip.h)},
+                                                       ToTint({bg.r, bg.g, bg.b, 1}, 1), 0, {});
   DrawStreet();
   DrawUi();
   painter_->SetClip(nullptr);
@@ -92,7 +83,7 @@ void Renderer::DrawStreet() {
     }
     const engine::SpriteRenderer* s = item.sprite;
     if (!s) continue;
-    Picture* t = sprites_.Get(s->sprite.get(), s->spritePath);
+    Picture* t = sprites_->Get(s->sprite.get(), s->spritePath);
     base::Vec2 size = StreetView::SpriteWorldSize(*s);
     if (!s->sprite && t && s->pixelsPerUnit > 0)
       size = {static_cast<float>(t->width()) / s->pixelsPerUnit, static_cast<float>(t->height()) / s->pixelsPerUnit};
@@ -100,12 +91,12 @@ void Renderer::DrawStreet() {
     const base::Vec3 scale = item.node->lossyScale();
     const float w = std::abs(size.x * scale.x) * ppu, h = std::abs(size.y * scale.y) * ppu;
     const base::Vec2 c = street_.WorldToPixel(item.node->position());
-    const SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+    const FloatRect dst{c.x - w / 2, c.y - h / 2, w, h};
     const float angle = item.node->eulerAngles().z;
     const bool flipX = s->flipX != (scale.x < 0);
-    const auto flip = static_cast<SDL_RendererFlip>((flipX ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0));
+    const auto flip = static_cast<Flip>((flipX ? kFlipHorizontal : kFlipNone) | (scale.y < 0 ? kFlipVertical : kFlipNone));
     if (t) {
-      painter_->Draw(*t, nullptr, dst, ToSdl(s->color, 1), -angle, {c.x, c.y}, flip);
+      painter_->Draw(*t, nullptr, dst, ToTint(s->color, 1), -angle, {c.x, c.y}, flip);
     } else {
       FillRect(dst, s->color, 1, angle, {c.x, c.y});
     }
@@ -130,16 +121,16 @@ void Renderer::DrawStreetOverlay(const WorldItem& item) {
     if (!image->sprite) return;
     size = {image->sprite->width, image->sprite->height};
   }
-  const SDL_FRect dst{c.x - size.x * s / 2, c.y - size.y * s / 2, size.x * s, size.y * s};
-  if (Picture* t = sprites_.Get(image->sprite.get(), image->spritePath)) {
-    painter_->Draw(*t, nullptr, dst, ToSdl(image->color, 1), -angle, {c.x, c.y}, SDL_FLIP_NONE);
+  const FloatRect dst{c.x - size.x * s / 2, c.y - size.y * s / 2, size.x * s, size.y * s};
+  if (Picture* t = sprites_->Get(image->sprite.get(), image->spritePath)) {
+    painter_->Draw(*t, nullptr, dst, ToTint(image->color, 1), -angle, {c.x, c.y}, kFlipNone);
   } else if (!image->sprite && image->spritePath.empty()) {
     FillRect(dst, image->color, 1, angle, {c.x, c.y});
   }
 }
 
 void Renderer::DrawUi() {
-  const SDL_Rect canvas{viewport_.pixelX(), viewport_.pixelY(), viewport_.pixelWidth(), viewport_.pixelHeight()};
+  const IntRect canvas{viewport_.pixelX(), viewport_.pixelY(), viewport_.pixelWidth(), viewport_.pixelHeight()};
   bool clipping = false;
   for (const UiItem& item : ui_.items()) {
     if (item.alpha <= 0) continue;
@@ -147,11 +138,11 @@ void Renderer::DrawUi() {
       // The mask's rectangle in whole output pixels, inside the canvas area.
       const base::Vec2 a = viewport_.CanvasToPixel({item.clipMin.x, item.clipMax.y});
       const base::Vec2 b = viewport_.CanvasToPixel({item.clipMax.x, item.clipMin.y});
-      SDL_Rect mask{static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)), 0, 0};
+      IntRect mask{static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)), 0, 0};
       mask.w = static_cast<int>(std::lround(b.x)) - mask.x;
       mask.h = static_cast<int>(std::lround(b.y)) - mask.y;
-      SDL_Rect clip{};
-      if (!SDL_IntersectRect(&mask, &canvas, &clip)) continue;  // masked out entirely
+      IntRect clip{};
+      if (!Intersect(mask, canvas, clip)) continue;  // masked out entirely
       painter_->SetClip(&clip);
       clipping = true;
     } else if (clipping) {
@@ -163,8 +154,8 @@ void Renderer::DrawUi() {
   if (clipping) painter_->SetClip(&canvas);
 }
 
-void Renderer::DrawSliced(Picture& picture, const engine::Sprite& sprite, const SDL_FRect& dst, SDL_Color tint, float angle,
-                          SDL_FPoint pivot, float scale) {
+void Renderer::DrawSliced(Picture& picture, const engine::Sprite& sprite, const FloatRect& dst, Tint tint, float angle,
+                          FloatPoint pivot, float scale) {
   // Picture pixels per sprite pixel (a sprite's size is its natural size in reference pixels).
   const float px = sprite.width > 0 ? picture.width() / sprite.width : 1;
   const float py = sprite.height > 0 ? picture.height() / sprite.height : 1;
@@ -191,20 +182,20 @@ void Renderer::DrawSliced(Picture& picture, const engine::Sprite& sprite, const 
   const float dstY[4] = {dst.y, dst.y + t, dst.y + dst.h - bo, dst.y + dst.h};
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
-      const SDL_Rect src{srcX[col], srcY[row], srcX[col + 1] - srcX[col], srcY[row + 1] - srcY[row]};
-      const SDL_FRect part{dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]};
+      const IntRect src{srcX[col], srcY[row], srcX[col + 1] - srcX[col], srcY[row + 1] - srcY[row]};
+      const FloatRect part{dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]};
       if (src.w <= 0 || src.h <= 0 || part.w <= 0 || part.h <= 0) continue;
-      painter_->Draw(picture, &src, part, tint, angle, pivot, SDL_FLIP_NONE);
+      painter_->Draw(picture, &src, part, tint, angle, pivot, kFlipNone);
     }
   }
 }
 
-void Renderer::FillRect(const SDL_FRect& rect, base::Color color, float alpha, float angle, SDL_FPoint pivot) {
+void Renderer::FillRect(const FloatRect& rect, base::Color color, float alpha, float angle, FloatPoint pivot) {
   // Canvas angles turn counter-clockwise, the painter's clockwise.
-  painter_->Fill(rect, ToSdl(color, alpha), -angle, pivot);
+  painter_->Fill(rect, ToTint(color, alpha), -angle, pivot);
 }
 
-void Renderer::FillAroundHole(const SDL_FRect& rect, const engine::MaskHole& hole, base::Color color, float alpha) {
+void Renderer::FillAroundHole(const FloatRect& rect, const engine::MaskHole& hole, base::Color color, float alpha) {
   // The hole in output pixels, clipped to the rectangle; then the four bands around it.
   const base::Vec2 topLeft = viewport_.CanvasToPixel({hole.pos.x - hole.lengthAndWidth.x / 2, hole.pos.y + hole.lengthAndWidth.y / 2});
   const base::Vec2 bottomRight =
@@ -212,11 +203,11 @@ void Renderer::FillAroundHole(const SDL_FRect& rect, const engine::MaskHole& hol
   const float right = rect.x + rect.w, bottom = rect.y + rect.h;
   const float x0 = std::clamp(topLeft.x, rect.x, right), x1 = std::clamp(bottomRight.x, rect.x, right);
   const float y0 = std::clamp(topLeft.y, rect.y, bottom), y1 = std::clamp(bottomRight.y, rect.y, bottom);
-  const SDL_FRect bands[] = {{rect.x, rect.y, rect.w, y0 - rect.y},
+  const FloatRect bands[] = {{rect.x, rect.y, rect.w, y0 - rect.y},
                              {rect.x, y1, rect.w, bottom - y1},
                              {rect.x, y0, x0 - rect.x, y1 - y0},
                              {x1, y0, right - x1, y1 - y0}};
-  for (const SDL_FRect& band : bands)
+  for (const FloatRect& band : bands)
     if (band.w > 0 && band.h > 0) FillRect(band, color, alpha, 0, {band.x, band.y});
 }
 
@@ -227,8 +218,8 @@ void Renderer::DrawItem(const UiItem& item) {
     case UiItemKind::Image: {
       const auto* image = static_cast<const engine::Image*>(item.component);
       if (item.fill <= 0) return;
-      SDL_FRect dst = p.rect;
-      Picture* t = sprites_.Get(image->sprite.get(), image->spritePath);
+      FloatRect dst = p.rect;
+      Picture* t = sprites_->Get(image->sprite.get(), image->spritePath);
       if (!t) {
         // No picture: a plain rectangle in the tint (masks, bars); a missing file draws nothing.
         if (image->sprite || image->spritePath.empty()) {
@@ -247,16 +238,16 @@ void Renderer::DrawItem(const UiItem& item) {
         dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
       }
       if (image->type == engine::Image::Type::Sliced && image->sprite && image->sprite->border.Any()) {
-        DrawSliced(*t, *image->sprite, dst, ToSdl(image->color, item.alpha), -angle, p.pivot,
+        DrawSliced(*t, *image->sprite, dst, ToTint(image->color, item.alpha), -angle, p.pivot,
                    viewport_.scale() * std::abs(item.transform.scale.x));
         return;
       }
-      SDL_Rect src{0, 0, t->width(), t->height()};
+      IntRect src{0, 0, t->width(), t->height()};
       if (item.fill < 1) {
         src.w = std::max(1, static_cast<int>(std::lround(t->width() * item.fill)));
         dst.w *= item.fill;
       }
-      painter_->Draw(*t, &src, dst, ToSdl(image->color, item.alpha), -angle, p.pivot, p.flip);
+      painter_->Draw(*t, &src, dst, ToTint(image->color, item.alpha), -angle, p.pivot, p.flip);
       return;
     }
     case UiItemKind::Text: {
@@ -267,7 +258,7 @@ void Renderer::DrawItem(const UiItem& item) {
     }
     case UiItemKind::SliderBar: {
       FillRect(p.rect, {0.15f, 0.15f, 0.15f, 0.6f}, item.alpha, angle, p.pivot);
-      SDL_FRect fill = p.rect;
+      FloatRect fill = p.rect;
       fill.w *= std::clamp(item.fill, 0.0f, 1.0f);
       FillRect(fill, {0.35f, 0.8f, 0.35f, 1}, item.alpha, angle, p.pivot);
       return;
@@ -275,23 +266,22 @@ void Renderer::DrawItem(const UiItem& item) {
     case UiItemKind::ToggleBox: {
       const auto* toggle = static_cast<const engine::Toggle*>(item.component);
       const float side = std::min(p.rect.h, 40 * viewport_.scale());
-      const SDL_FRect box{p.rect.x, p.rect.y + (p.rect.h - side) / 2, side, side};
+      const FloatRect box{p.rect.x, p.rect.y + (p.rect.h - side) / 2, side, side};
       FillRect(box, {1, 1, 1, 1}, item.alpha, angle, p.pivot);
       const float inset = std::max(2.0f, side / 6);
-      const SDL_FRect inner{box.x + inset, box.y + inset, side - 2 * inset, side - 2 * inset};
+      const FloatRect inner{box.x + inset, box.y + inset, side - 2 * inset, side - 2 * inset};
       FillRect(inner, toggle->isOn ? base::Color{0.2f, 0.65f, 0.3f, 1} : base::Color{0.85f, 0.85f, 0.85f, 1}, item.alpha,
                angle, p.pivot);
       return;
     }
     case UiItemKind::Sprite: {
       const auto* s = static_cast<const engine::SpriteRenderer*>(item.component);
-      Picture* t = sprites_.Get(s->sprite.get(), s->spritePath);
+      Picture* t = sprites_->Get(s->sprite.get(), s->spritePath);
       if (!t) return;
       const float w = t->width() * std::abs(item.transform.scale.x) * viewport_.scale();
       const float h = t->height() * std::abs(item.transform.scale.y) * viewport_.scale();
-      const SDL_FRect dst{p.pivot.x - w / 2, p.pivot.y - h / 2, w, h};
-      painter_->Draw(*t, nullptr, dst, ToSdl(s->color, item.alpha), -angle, p.pivot,
-                     s->flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+      const FloatRect dst{p.pivot.x - w / 2, p.pivot.y - h / 2, w, h};
+      painter_->Draw(*t, nullptr, dst, ToTint(s->color, item.alpha), -angle, p.pivot, s->flipX ? kFlipHorizontal : kFlipNone);
       return;
     }
     case UiItemKind::HitArea:
@@ -319,6 +309,17 @@ void Renderer::InstallTextMeasure() {
     return MeasureText(text, box.fontSize, box.bold);
   });
   gMeasuring = this;
+}
+
+bool Intersect(const IntRect& a, const IntRect& b, IntRect& out) {
+  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  if (a.w <= 0 || a.h <= 0 || b.w <= 0 || b.h <= 0 || x1 <= x0 || y1 <= y0) {
+    out = {};
+    return false;
+  }
+  out = {x0, y0, x1 - x0, y1 - y0};
+  return true;
 }
 
 }  // namespace render

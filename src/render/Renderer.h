@@ -1,17 +1,17 @@
 #pragma once
-// Draws one frame of the scene into an SDL renderer, reading the node tree only.
+// Draws one frame of the scene through a painter, reading the node tree only.
 //
 // The frame fills the output with black, then, inside the letter-boxed canvas area (see
 // CanvasViewport), the background colour, the street through the camera (StreetView) and
 // the UI under the root UI node "Canvas" (UiDrawList) on top. Nothing is drawn outside the
-// canvas area. Pictures come from SpriteCache, texts from TextRenderer. It paints through an
-// SDL_Renderer (the window) or straight into a surface (off-screen frames), see Painter.
+// canvas area. Pictures come from a PictureSource, texts from a TextDrawer, and everything is
+// painted through a Painter: on the desktop SpriteCache, TextRenderer and an SDL_Renderer (the
+// window) or a surface (off-screen frames); in the browser the page's images, text and 2D
+// canvas (src/web). This file and its drawing need no SDL.
 //
 // The renderer also answers "what is under this pixel" for the pointer (UI first, then the
 // street) and measures texts for the game: InstallTextMeasure() makes TipsView measure with
 // the real font until the renderer goes (or another renderer installs its own).
-
-#include <SDL.h>
 
 #include <filesystem>
 #include <memory>
@@ -22,10 +22,13 @@
 #include "engine/Text.h"
 #include "render/CanvasViewport.h"
 #include "render/Painter.h"
-#include "render/SpriteCache.h"
+#include "render/PictureSource.h"
 #include "render/StreetView.h"
-#include "render/TextRenderer.h"
+#include "render/TextDrawer.h"
 #include "render/UiDrawList.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace render {
 
@@ -38,8 +41,11 @@ class Renderer {
  public:
   using Options = RendererOptions;
 
+  Renderer(std::unique_ptr<Painter> painter, std::unique_ptr<PictureSource> pictures, std::unique_ptr<TextDrawer> text,
+           Options options = {});
+  // The desktop's: SDL's pictures and text (SpriteCache, TextRenderer with the options' font)
+  // through an SDL renderer, or into an ARGB8888 surface the renderer does not own.
   explicit Renderer(SDL_Renderer* sdl, Options options = {});
-  // Paints into an ARGB8888 surface the renderer does not own.
   explicit Renderer(SDL_Surface* target, Options options = {});
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -67,8 +73,8 @@ class Renderer {
   const CanvasViewport& viewport() const { return viewport_; }
   const UiDrawList& ui() const { return ui_; }
   const StreetView& street() const { return street_; }
-  TextRenderer& text() { return *text_; }
-  SpriteCache& sprites() { return sprites_; }
+  TextDrawer& text() { return *text_; }
+  PictureSource& sprites() { return *sprites_; }
 
  private:
   void DrawStreet();
@@ -77,18 +83,17 @@ class Renderer {
   void DrawItem(const UiItem& item);
   // A sliced image in nine parts: corners at their size, edges stretched along, the middle
   // stretched both ways.
-  void DrawSliced(Picture& picture, const engine::Sprite& sprite, const SDL_FRect& dst, SDL_Color tint, float angle,
-                  SDL_FPoint pivot, float scale);
-  Renderer(std::unique_ptr<Painter> painter, Options options);
-  void FillRect(const SDL_FRect& rect, base::Color color, float alpha, float angle, SDL_FPoint pivot);
+  void DrawSliced(Picture& picture, const engine::Sprite& sprite, const FloatRect& dst, Tint tint, float angle,
+                  FloatPoint pivot, float scale);
+  void FillRect(const FloatRect& rect, base::Color color, float alpha, float angle, FloatPoint pivot);
   // A solid mask: the rectangle (output pixels) without the hole.
-  void FillAroundHole(const SDL_FRect& rect, const engine::MaskHole& hole, base::Color color, float alpha);
+  void FillAroundHole(const FloatRect& rect, const engine::MaskHole& hole, base::Color color, float alpha);
 
   std::unique_ptr<Painter> painter_;
   Options options_;
   CanvasViewport viewport_;
-  SpriteCache sprites_;
-  std::unique_ptr<TextRenderer> text_;
+  std::unique_ptr<PictureSource> sprites_;
+  std::unique_ptr<TextDrawer> text_;
   UiDrawList ui_;
   StreetView street_;
 };

@@ -39,9 +39,15 @@ void SdlPainter::Clear() {
   SDL_RenderClear(renderer_);
 }
 
-void SdlPainter::SetClip(const SDL_Rect* clip) { SDL_RenderSetClipRect(renderer_, clip); }
+void SdlPainter::SetClip(const IntRect* clip) {
+  const SDL_Rect rect = clip ? ToSdl(*clip) : SDL_Rect{};
+  SDL_RenderSetClipRect(renderer_, clip ? &rect : nullptr);
+}
 
-void SdlPainter::Fill(const SDL_FRect& rect, SDL_Color c, float angle, SDL_FPoint pivot) {
+void SdlPainter::Fill(const FloatRect& area, Tint color, float angle, FloatPoint at) {
+  const SDL_FRect rect = ToSdl(area);
+  const SDL_Color c = ToSdl(color);
+  const SDL_FPoint pivot = ToSdl(at);
   if (c.a == 0) return;
   if (angle == 0) {
     SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -54,14 +60,15 @@ void SdlPainter::Fill(const SDL_FRect& rect, SDL_Color c, float angle, SDL_FPoin
   }
 }
 
-void SdlPainter::Draw(Picture& picture, const SDL_Rect* source, const SDL_FRect& dst, SDL_Color tint, float angle,
-                      SDL_FPoint pivot, SDL_RendererFlip flip) {
+void SdlPainter::Draw(Picture& picture, const IntRect* source, const FloatRect& dst, Tint tint, float angle,
+                      FloatPoint pivot, Flip flip) {
   if (tint.a == 0) return;
-  SDL_Texture* t = picture.TextureFor(renderer_);
+  SDL_Texture* t = static_cast<SurfacePicture&>(picture).TextureFor(renderer_);
   if (!t) return;
   SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(t, tint.a);
-  Copy(renderer_, t, source, dst, angle, pivot, flip);
+  const SDL_Rect src = source ? ToSdl(*source) : SDL_Rect{};
+  Copy(renderer_, t, source ? &src : nullptr, ToSdl(dst), angle, ToSdl(pivot), ToSdl(flip));
 }
 
 }  // namespace render

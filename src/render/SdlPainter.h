@@ -1,7 +1,8 @@
 #pragma once
 // Paints through an SDL_Renderer (see Painter).
 
-#include "render/Painter.h"
+#include "render/SdlPaintTypes.h"
+#include "render/SurfacePicture.h"
 
 namespace render {
 
@@ -14,10 +15,10 @@ class SdlPainter final : public Painter {
 
   bool OutputSize(int& width, int& height) const override;
   void Clear() override;
-  void SetClip(const SDL_Rect* clip) override;
-  void Fill(const SDL_FRect& rect, SDL_Color color, float angle, SDL_FPoint pivot) override;
-  void Draw(Picture& picture, const SDL_Rect* source, const SDL_FRect& dst, SDL_Color tint, float angle, SDL_FPoint pivot,
-            SDL_RendererFlip flip) override;
+  void SetClip(const IntRect* clip) override;
+  void Fill(const FloatRect& rect, Tint color, float angle, FloatPoint pivot) override;
+  void Draw(Picture& picture, const IntRect* source, const FloatRect& dst, Tint tint, float angle, FloatPoint pivot,
+            Flip flip) override;
 
  private:
   SDL_Renderer* renderer_;

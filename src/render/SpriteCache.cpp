@@ -48,12 +48,12 @@ SDL_Surface* SpriteCache::Decode(const std::filesystem::path& file) {
   return rw ? IMG_LoadTyped_RW(rw, /*freesrc=*/1, "SVG") : nullptr;
 }
 
-Picture* SpriteCache::GetFile(const std::filesystem::path& file) {
+SurfacePicture* SpriteCache::GetFile(const std::filesystem::path& file) {
   const std::string key = file.string();
   if (auto it = files_.find(key); it != files_.end()) return it->second->ok() ? it->second.get() : nullptr;
-  auto picture = std::make_unique<Picture>(Decode(file));
+  auto picture = std::make_unique<SurfacePicture>(Decode(file));
   if (!picture->ok()) engine::Log::Warning("render: cannot decode " + key + ": " + IMG_GetError());
-  Picture* raw = picture->ok() ? picture.get() : nullptr;
+  SurfacePicture* raw = picture->ok() ? picture.get() : nullptr;
   files_.emplace(key, std::move(picture));
   return raw;
 }

@@ -11,11 +11,12 @@
 #include <unordered_map>
 
 #include "engine/Sprite.h"
-#include "render/Picture.h"
+#include "render/PictureSource.h"
+#include "render/SurfacePicture.h"
 
 namespace render {
 
-class SpriteCache {
+class SpriteCache final : public PictureSource {
  public:
   SpriteCache() = default;
   SpriteCache(const SpriteCache&) = delete;
@@ -23,9 +24,9 @@ class SpriteCache {
 
   // The picture of a sprite, or of the file a resource path names when the sprite is not
   // loaded yet; null when there is none.
-  Picture* Get(const engine::Sprite* sprite, const std::string& resourcePath);
-  Picture* GetFile(const std::filesystem::path& file);
-  size_t size() const { return files_.size(); }
+  Picture* Get(const engine::Sprite* sprite, const std::string& resourcePath) override;
+  SurfacePicture* GetFile(const std::filesystem::path& file);
+  size_t size() const override { return files_.size(); }
 
   // SVG text without its <clipPath> elements (clipping itself is not supported: the clipped
   // content draws whole).
@@ -33,7 +34,7 @@ class SpriteCache {
 
  private:
   static SDL_Surface* Decode(const std::filesystem::path& file);
-  std::unordered_map<std::string, std::unique_ptr<Picture>> files_;
+  std::unordered_map<std::string, std::unique_ptr<SurfacePicture>> files_;
   std::unordered_map<std::string, std::filesystem::path> paths_;  // resource path -> file
 };
 

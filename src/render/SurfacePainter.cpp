@@ -95,9 +95,9 @@ void SurfacePainter::Clear() {
   for (int y = 0; y < target_->h; ++y) std::fill_n(Row(target_, y), target_->w, 0xFF000000u);
 }
 
-void SurfacePainter::SetClip(const SDL_Rect* clip) {
+void SurfacePainter::SetClip(const IntRect* clip) {
   clipped_ = clip != nullptr;
-  if (clip) clip_ = *clip;
+  if (clip) clip_ = ToSdl(*clip);
 }
 
 bool SurfacePainter::Span(float x0, float y0, float x1, float y1, SDL_Rect& out) const {
@@ -111,7 +111,10 @@ bool SurfacePainter::Span(float x0, float y0, float x1, float y1, SDL_Rect& out)
   return out.w > 0 && out.h > 0;
 }
 
-void SurfacePainter::Fill(const SDL_FRect& rect, SDL_Color c, float angle, SDL_FPoint pivot) {
+void SurfacePainter::Fill(const FloatRect& area, Tint color, float angle, FloatPoint at) {
+  const SDL_FRect rect = ToSdl(area);
+  const SDL_Color c = ToSdl(color);
+  const SDL_FPoint pivot = ToSdl(at);
   if (c.a == 0 || !target_) return;
   if (angle != 0) {
     DrawTurned(nullptr, {0, 0, 1, 1}, rect, c, angle, pivot, SDL_FLIP_NONE);
@@ -154,10 +157,15 @@ void SurfacePainter::Fill(const SDL_FRect& rect, SDL_Color c, float angle, SDL_F
   }
 }
 
-void SurfacePainter::Draw(Picture& picture, const SDL_Rect* source, const SDL_FRect& dst, SDL_Color tint, float angle,
-                          SDL_FPoint pivot, SDL_RendererFlip flip) {
+void SurfacePainter::Draw(Picture& base, const IntRect* source, const FloatRect& area, Tint color, float angle,
+                          FloatPoint at, Flip mirror) {
+  auto& picture = static_cast<SurfacePicture&>(base);
+  const SDL_FRect dst = ToSdl(area);
+  const SDL_Color tint = ToSdl(color);
+  const SDL_FPoint pivot = ToSdl(at);
+  const SDL_RendererFlip flip = ToSdl(mirror);
   if (tint.a == 0 || !picture.ok() || !target_ || dst.w <= 0 || dst.h <= 0) return;
-  SDL_Rect src = source ? *source : SDL_Rect{0, 0, picture.width(), picture.height()};
+  SDL_Rect src = source ? ToSdl(*source) : SDL_Rect{0, 0, picture.width(), picture.height()};
   SDL_Rect whole{0, 0, picture.width(), picture.height()};
   if (!SDL_IntersectRect(&src, &whole, &src)) return;
   if (angle != 0) {
@@ -195,7 +203,7 @@ void SurfacePainter::Draw(Picture& picture, const SDL_Rect* source, const SDL_FR
   }
 }
 
-void SurfacePainter::DrawTurned(const Picture* picture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint,
+void SurfacePainter::DrawTurned(const SurfacePicture* picture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint,
                                 float angle, SDL_FPoint pivot, SDL_RendererFlip flip) {
   // Each output pixel of the turned rectangle's bounds is turned back onto the rectangle.
   const float rad = angle * 3.14159265358979f / 180.0f, c = std::cos(rad), s = std::sin(rad);

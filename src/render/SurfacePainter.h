@@ -5,7 +5,8 @@
 
 #include <vector>
 
-#include "render/Painter.h"
+#include "render/SdlPaintTypes.h"
+#include "render/SurfacePicture.h"
 
 namespace render {
 
@@ -15,16 +16,16 @@ class SurfacePainter final : public Painter {
 
   bool OutputSize(int& width, int& height) const override;
   void Clear() override;
-  void SetClip(const SDL_Rect* clip) override;
-  void Fill(const SDL_FRect& rect, SDL_Color color, float angle, SDL_FPoint pivot) override;
-  void Draw(Picture& picture, const SDL_Rect* source, const SDL_FRect& dst, SDL_Color tint, float angle, SDL_FPoint pivot,
-            SDL_RendererFlip flip) override;
+  void SetClip(const IntRect* clip) override;
+  void Fill(const FloatRect& rect, Tint color, float angle, FloatPoint pivot) override;
+  void Draw(Picture& picture, const IntRect* source, const FloatRect& dst, Tint tint, float angle, FloatPoint pivot,
+            Flip flip) override;
 
  private:
   SDL_Rect Bounds() const;
   // The pixels whose centres lie in [x0, x1) x [y0, y1), within the clip.
   bool Span(float x0, float y0, float x1, float y1, SDL_Rect& out) const;
-  void DrawTurned(const Picture* picture, const SDL_Rect& source, const SDL_FRect& dst, SDL_Color tint, float angle,
+  void DrawTurned(const SurfacePicture* picture, const SDL_Rect& source, const SDL_FRect& dst, SDL_Color tint, float angle,
                   SDL_FPoint pivot, SDL_RendererFlip flip);
 
   SDL_Surface* target_;

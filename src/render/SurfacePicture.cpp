@@ -1,10 +1,10 @@
-#include "render/Picture.h"
+#include "render/SurfacePicture.h"
 
 #include <cstdint>
 
 namespace render {
 
-Picture::Picture(SDL_Surface* surface) {
+SurfacePicture::SurfacePicture(SDL_Surface* surface) {
   if (!surface) return;
   if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
     surface_ = surface;
@@ -24,12 +24,12 @@ Picture::Picture(SDL_Surface* surface) {
   }
 }
 
-Picture::~Picture() {
+SurfacePicture::~SurfacePicture() {
   if (texture_) SDL_DestroyTexture(texture_);
   if (surface_) SDL_FreeSurface(surface_);
 }
 
-SDL_Texture* Picture::TextureFor(SDL_Renderer* renderer) {
+SDL_Texture* SurfacePicture::TextureFor(SDL_Renderer* renderer) {
   if (!surface_) return nullptr;
   if (texture_ && textureOwner_ == renderer) return texture_;
   if (texture_) SDL_DestroyTexture(texture_);

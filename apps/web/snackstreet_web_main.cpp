@@ -1,0 +1,142 @@
+// The game in the browser: the same world as the desktop window's, on the wall clock, against
+// the game server of the page's own origin ("/api/"), drawn on the page's canvas. The page
+// (shell.html) mounts the browser's storage at /data before this starts, passes pointer
+// events and page visibility in, and keeps the storage written.
+//
+// Each animation frame: the finished fetch and crypto work is handed over, the pointer
+// events are fed to the pointer input, the engine runs the frame's fixed steps, and the frame
+// is drawn. A hidden page pauses the game (the pause save) and runs no frames; time spent
+// hidden is taken from the clock when it comes back, never from frames.
+
+#include <emscripten.h>
+
+#include <fmt/format.h>
+
+#include <memory>
+#include <string>
+
+#include "GameWorld.h"
+#include "engine/Assets.h"
+#include "engine/AudioBackend.h"
+#include "engine/NullAudioBackend.h"
+#include "engine/Preferences.h"
+#include "framework/LogUtils.h"
+#include "framework/StandIns.h"
+#include "net/client/ClientSettings.h"
+#include "render/PointerInput.h"
+#include "render/Renderer.h"
+#include "web/CanvasPainter.h"
+#include "web/CanvasPictures.h"
+#include "web/CanvasText.h"
+#include "web/WebOps.h"
+
+// The page's pointer events, queued by shell.html: kind (0 down, 1 move, 2 up, 3 leave), x,
+// y in canvas pixels, time in ms.
+EM_JS(int, snack_next_pointer, (float* x, float* y, double* timeMs), {
+  const q = Module.snackPointer;
+  if (!q || q.length == 0) return -1;
+  const e = q.shift();
+  HEAPF32[x >> 2] = e.x;
+  HEAPF32[y >> 2] = e.y;
+  HEAPF64[timeMs >> 3] = e.t;
+  return e.kind;
+});
+EM_JS(int, snack_page_hidden, (), { return document.hidden ? 1 : 0; });
+EM_JS(char*, snack_api_base, (), {
+  const base = Module.snackServer || (location.origin + "/api/");
+  const size = lengthBytesUTF8(base) + 1;
+  const text = _malloc(size);
+  stringToUTF8(base, text, size);
+  return text;
+});
+EM_JS(void, snack_storage_changed, (), { Module.snackStorageDirty = true; });
+EM_JS(void, snack_started, (), { if (Module.onSnackStarted) Module.onSnackStarted(); });
+
+namespace {
+
+struct WebGame {
+  std::unique_ptr<GameWorld> world;
+  std::unique_ptr<render::Renderer> renderer;
+  std::unique_ptr<render::PointerInput> input;
+  double lastMs = 0;
+  bool hidden = false;
+  int64_t lastSteps = 0;
+};
+
+WebGame& Game() {
+  static WebGame game;
+  return game;
+}
+
+void FeedPointer(WebGame& game) {
+  float x = 0, y = 0;
+  double timeMs = 0;
+  for (int kind; (kind = snack_next_pointer(&x, &y, &timeMs)) >= 0;) {
+    const base::Vec2 at{x, y};
+    switch (kind) {
+      case 0:
+        game.input->Move(at);
+        game.input->Down(at, engine::PointerButton::Left, static_cast<uint32_t>(timeMs));
+        break;
+      case 1: game.input->Move(at); break;
+      case 2: game.input->Up(at, engine::PointerButton::Left); break;
+      default: game.input->Leave(); break;
+    }
+  }
+}
+
+void Frame() {
+  WebGame& game = Game();
+  web::WebOps::Poll();
+  const double nowMs = emscripten_get_now();
+  const bool hidden = snack_page_hidden() != 0;
+  engine::Engine& engine = game.world->engine();
+  if (hidden != game.hidden) {
+    game.hidden = hidden;
+    engine.SetPaused(hidden);
+    if (hidden) engine.Frame(engine::Engine::kFixedStep);  // the pause save goes out now
+    snack_storage_changed();
+  }
+  if (hidden) {
+    game.lastMs = nowMs;
+    return;
+  }
+  FeedPointer(game);
+  const double seconds = game.lastMs > 0 ? (nowMs - game.lastMs) / 1000.0 : engine::Engine::kFixedStep;
+  game.lastMs = nowMs;
+  engine.Frame(seconds);
+  game.renderer->Draw(engine.scene());
+  // Preferences and records are written to the data folder as they change; the page copies
+  // it to its storage every few seconds (and when hidden).
+  snack_storage_changed();
+}
+
+}  // namespace
+
+int main() {
+  LogUtils::SetEnabled(false);
+  engine::Assets::SetRoot("/assets");
+  ClientSettings::SetPath("/config/client.json");
+  engine::AudioBackend::Install(std::make_unique<engine::NullAudioBackend>());
+
+  GameOptions options;
+  options.dataDir = "/data/snackstreet";
+  char* base = snack_api_base();
+  options.serverUrl = base;
+  free(base);
+  options.seed = static_cast<uint64_t>(emscripten_get_now() * 1000);
+
+  WebGame& game = Game();
+  game.world = std::make_unique<GameWorld>(options, engine::Clock::Wall());
+  static StandIn sound("AudioBackend (browser)", "sound in the browser", "no WebAudio backend yet: the game is silent");
+  game.renderer = std::make_unique<render::Renderer>(std::make_unique<web::CanvasPainter>(),
+                                                     std::make_unique<web::CanvasPictures>(),
+                                                     std::make_unique<web::CanvasText>());
+  game.renderer->InstallTextMeasure();
+  game.input = std::make_unique<render::PointerInput>(game.world->engine(), *game.renderer);
+  fmt::print("snackstreet (browser): server {}\n", options.serverUrl);
+  game.world->Start();
+  snack_started();
+  emscripten_set_main_loop(Frame, 0, false);
+  return 0;
+}
