@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include "ads/AdStats.h"
+#if SNACK_EMBEDDED_SERVER
 #include "net/embedded/EmbeddedServer.h"
+#endif
 
 AdFacts AdFacts::Collect(EmbeddedServer* server, int64_t userId) {
   AdFacts facts;
@@ -13,6 +15,7 @@ AdFacts AdFacts::Collect(EmbeddedServer* server, int64_t userId) {
   facts.rewardedClosedEarly = stats.rewardedClosedEarly;
   facts.rewardedLoadFailed = stats.rewardedLoadFailed;
   facts.interstitialsShown = stats.interstitialsShown;
+#if SNACK_EMBEDDED_SERVER
   if (server && userId != 0) {
     facts.serverImpressions = 0;
     for (const auto& impression : server->gameServer().storage().ListAdImpressions(userId)) {
@@ -20,6 +23,10 @@ AdFacts AdFacts::Collect(EmbeddedServer* server, int64_t userId) {
       facts.serverImpressionsUsed += impression.used_at != 0;
     }
   }
+#else
+  (void)server;  // a build without the embedded server has no store to ask
+  (void)userId;
+#endif
   return facts;
 }
 

@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,11 @@
 #include "engine/Preferences.h"
 #include "framework/LogUtils.h"
 #include "framework/StandIns.h"
+#include "engine/Button.h"
+#include "engine/Text.h"
+#include "engine/MaskHole.h"
+#include "progression/NoviceControl.h"
+#include "street/CustomerReward.h"
 #include "net/client/ClientSettings.h"
 #include "render/PointerInput.h"
 #include "render/Renderer.h"
@@ -60,7 +66,9 @@ struct WebGame {
   std::unique_ptr<render::PointerInput> input;
   double lastMs = 0;
   bool hidden = false;
-  int64_t lastSteps = 0;
+  // The game's own time per drawn frame (steps and drawing), for the page's checks.
+  double frameMsTotal = 0, frameMsMax = 0;
+  int64_t frames = 0;
 };
 
 WebGame& Game() {
@@ -106,12 +114,90 @@ void Frame() {
   game.lastMs = nowMs;
   engine.Frame(seconds);
   game.renderer->Draw(engine.scene());
+  const double spent = emscripten_get_now() - nowMs;
+  game.frameMsTotal += spent;
+  game.frameMsMax = std::max(game.frameMsMax, spent);
+  ++game.frames;
   // Preferences and records are written to the data folder as they change; the page copies
   // it to its storage every few seconds (and when hidden).
   snack_storage_changed();
 }
 
+// The output pixel a player would touch to hit `node`: its rectangle's centre in the UI, its
+// position in the street. False when it is not drawn.
+bool WhereOnScreen(WebGame& game, engine::Node& node, base::Vec2& pixel) {
+  const render::Renderer& r = *game.renderer;
+  for (const render::UiItem& item : r.ui().items()) {
+    if (item.node != &node) continue;
+    pixel = r.viewport().CanvasToPixel(item.transform.Map((item.rectMin + item.rectMax) * 0.5f));
+    return true;
+  }
+  if (node.hasRect()) return false;
+  pixel = r.street().WorldToPixel(node.position());
+  return true;
+}
+
+engine::Node* FindShown(engine::Node* root, const std::function<bool(engine::Node&)>& wanted) {
+  engine::Node* found = nullptr;
+  if (root)
+    root->Walk([&](engine::Node& n) {
+      if (!found && n.ActiveInHierarchy() && wanted(n)) found = &n;
+    });
+  return found;
+}
+
 }  // namespace
+
+// For the page's own checks (the browser test): where a player would touch "agree" (the
+// terms' accept button), "novice" (the guide's welcome button), "hole" (the place the guide
+// points at), an "order" (a customer's order bubble) or a "pile" (a money pile), as "x,y" in
+// canvas pixels, empty when there is none on screen; the gold the main panel shows ("gold");
+// and "frames": the frames drawn and the game's mean and longest time per frame in ms (the
+// count restarts). Reading only: the test touches the screen like a player.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* snack_query(const char* what) {
+  static std::string answer;
+  answer.clear();
+  WebGame& game = Game();
+  if (!game.world) return answer.c_str();
+  engine::Scene& scene = game.world->engine().scene();
+  const std::string kind(what ? what : "");
+  if (kind == "frames") {
+    answer = fmt::format("{} {:.2f} {:.2f}", game.frames, game.frames ? game.frameMsTotal / game.frames : 0.0, game.frameMsMax);
+    game.frames = 0;
+    game.frameMsTotal = game.frameMsMax = 0;
+    return answer.c_str();
+  }
+  if (kind == "gold") {
+    if (engine::Node* gold = scene.FindNode("Text_Gold_Num"))
+      if (auto* text = gold->GetComponent<engine::Text>(); text && gold->ActiveInHierarchy()) answer = text->text;
+    return answer.c_str();
+  }
+  game.renderer->Layout(scene);
+  const render::CanvasViewport& viewport = game.renderer->viewport();
+  if (kind == "hole") {
+    if (!NoviceControl::HasInstance()) return answer.c_str();
+    engine::Image* mask = NoviceControl::Instance()->Maskimage.Get();
+    const auto* hole = mask && mask->node()->ActiveInHierarchy() ? mask->node()->GetComponent<engine::MaskHole>() : nullptr;
+    if (hole && hole->Cuts()) {
+      const base::Vec2 pixel = viewport.CanvasToPixel(hole->pos);
+      answer = fmt::format("{:.1f},{:.1f}", pixel.x, pixel.y);
+    }
+    return answer.c_str();
+  }
+  engine::Node* target = nullptr;
+  if (kind == "novice") {
+    target = FindShown(scene.FindNode("DialogNovice"), [](engine::Node& n) { return n.name() == "Btn_Close"; });
+  } else if (kind == "agree") {
+    target = FindShown(scene.FindNode("Vc"), [](engine::Node& n) { return n.name() == "Btn_Go"; });
+  } else if (kind == "order") {
+    target = FindShown(scene.FindNode("Games"), [](engine::Node& n) { return n.GetComponent<engine::Button>() != nullptr; });
+  } else if (kind == "pile") {
+    target = FindShown(scene.FindNode("Games"), [](engine::Node& n) { return n.GetComponent<CustomerReward>() != nullptr; });
+  }
+  base::Vec2 pixel;
+  if (target && WhereOnScreen(game, *target, pixel)) answer = fmt::format("{:.1f},{:.1f}", pixel.x, pixel.y);
+  return answer.c_str();
+}
 
 int main() {
   LogUtils::SetEnabled(false);

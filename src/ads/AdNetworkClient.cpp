@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdlib>
 
-#include <curl/curl.h>
 #include <nlohmann/json.hpp>
 
 #include "framework/LogUtils.h"
@@ -13,11 +12,6 @@ using Json = nlohmann::json;
 namespace {
 
 constexpr auto kReadyPoll = std::chrono::milliseconds(5);
-
-size_t Collect(char* data, size_t size, size_t count, void* out) {
-  static_cast<std::string*>(out)->append(data, size * count);
-  return size * count;
-}
 
 std::string Field(const Json& json, const char* key) {
   auto it = json.find(key);
@@ -159,29 +153,6 @@ std::optional<AdNetworkClient::Presentation>* AdNetworkClient::SlotFor(const std
   if (format == "banner") return &banner_;
   if (format == "native") return &native_;
   return &fullScreen_;
-}
-
-std::optional<std::string> AdNetworkClient::Call(const std::string& endpoint, const std::string& body) {
-  CURL* curl = curl_easy_init();
-  if (!curl) return std::nullopt;
-  const std::string url = options_.serviceUrl + "/adnet/v1/" + endpoint;
-  std::string answer;
-  curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_POST, 1L);
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.requestTimeoutMs));
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  const CURLcode code = curl_easy_perform(curl);
-  curl_slist_free_all(headers);
-  curl_easy_cleanup(curl);
-  if (code != CURLE_OK) return std::nullopt;
-  return answer;
 }
 
 // --- loading
