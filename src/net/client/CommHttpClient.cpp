@@ -82,18 +82,20 @@ void CommHttpClient::Send(Method method, std::string_view url, std::optional<std
   std::optional<std::string> requestId = options.requestId;
   if (signs && !requestId) requestId = RequestId::New();  // every signed request has an id of its own
   if (requestId) request.headers.emplace_back(std::string(wire::ApiHeader::kRequestId), *requestId);
-  if (signs) {
-    const std::int64_t stamp = signingClock() ? signingClock()() : TimeUtils::GetNowUnixTime();
-    request.headers.emplace_back(std::string(wire::ApiHeader::kTimestamp), std::to_string(stamp));
-    request.headers.emplace_back(std::string(wire::ApiHeader::kSignature),
-                                 wire::RequestSignature::Sign(*options.signKey, verb, path, stamp, *requestId,
-                                                              request.body));
-  }
+  // The signature covers the body as sent, so it is made once the body is sealed.
+  std::optional<std::string> signKey = signs ? options.signKey : std::nullopt;
+  std::optional<std::int64_t> stamp;
+  if (signs) stamp = signingClock() ? signingClock()() : TimeUtils::GetNowUnixTime();
 
   // The body is sealed before sending and the answer opened after it. The browser's cipher
   // answers later, so the transport is taken now and kept with the request.
-  auto send = [transport = Transport(), cipher, isEncryption, method, path,
+  auto send = [transport = Transport(), cipher, isEncryption, method, path, verb, signKey, stamp, requestId,
                done](engine::HttpRequest sealed) mutable {
+    if (signKey) {
+      sealed.headers.emplace_back(std::string(wire::ApiHeader::kTimestamp), std::to_string(*stamp));
+      sealed.headers.emplace_back(std::string(wire::ApiHeader::kSignature),
+                                  wire::RequestSignature::Sign(*signKey, verb, path, *stamp, *requestId, sealed.body));
+    }
     transport->Send(std::move(sealed), [cipher, isEncryption, method, path,
                                         done = std::move(done)](const engine::HttpResponse& response) {
       Answered(response, cipher.get(), isEncryption, method, path, done);
