@@ -1,6 +1,6 @@
-// The transport with a payload cipher that answers later, as the browser's does: a request
-// leaves only once sealed, its answer is read only once opened, and every request still ends
-// in exactly one callback.
+// The transport with a payload cipher and a request signer that answer later, as the
+// browser's do: a request leaves only once sealed and signed, its answer is read only once
+// opened, and every request still ends in exactly one callback.
 
 #include <functional>
 #include <vector>
@@ -9,6 +9,8 @@
 #include "RecordingTransport.h"
 #include "net/client/MemoryPlayerSession.h"
 #include "net/client/PayloadCipher.h"
+#include "net/client/RequestSigner.h"
+#include "net/wire/RequestSignature.h"
 #include "net/wire/ServerTimeResponse.h"
 
 namespace clienttest {
@@ -38,6 +40,25 @@ class DeferredCipher final : public PayloadCipher {
   mutable std::vector<std::function<void()>> pending;
 };
 
+// Signs "text" as "sig(key|text)" when the test says, or refuses.
+class DeferredSigner final : public RequestSigner {
+ public:
+  void Sign(std::string key, std::string text, Signed done) const override {
+    pending.push_back([this, key, text, done] {
+      done(refuse ? std::nullopt : std::optional("sig(" + key + "|" + text + ")"));
+    });
+  }
+  size_t Answer() const {
+    auto now = std::move(pending);
+    pending.clear();
+    for (auto& job : now) job();
+    return now.size();
+  }
+
+  bool refuse = false;
+  mutable std::vector<std::function<void()>> pending;
+};
+
 struct Outcome {
   int calls = 0;
   bool success = false;
@@ -59,10 +80,12 @@ class DeferredCipherTest : public ClientFixture {
   }
   void TearDown() override {
     Config::SetCipherOverride(nullptr);
+    CommHttpClient::SetSignerOverride(nullptr);
+    CommHttpClient::SetSigningClock(nullptr);
     ClientFixture::TearDown();
   }
 
-  std::shared_ptr<Outcome> Post() {
+  std::shared_ptr<Outcome> Post(const RequestOptions& options = {}) {
     auto outcome = std::make_shared<Outcome>();
     CommHttpClient::Instance()->POST<wire::ServerTimeResponse>(
         "en/get/servertime", std::string(R"({"user_id":5})"),
@@ -71,8 +94,15 @@ class DeferredCipherTest : public ClientFixture {
           outcome->success = success;
           outcome->message = message;
           outcome->data = data;
-        });
+        },
+        true, true, options);
     return outcome;
+  }
+  static std::string Header(const engine::HttpRequest& request, const std::string& name) {
+    for (const auto& [key, value] : request.headers) {
+      if (key == name) return value;
+    }
+    return {};
   }
 
   std::shared_ptr<RecordingTransport> transport;
@@ -127,6 +157,38 @@ TEST_F(DeferredCipherTest, TheConfigurationQueryIsSealedBeforeItsUrlIsMade) {
   const std::string& url = transport->sent[0].request.url;
   EXPECT_NE(url.find("en/user/config?en=sealed%3A"), std::string::npos) << url;
   EXPECT_EQ(transport->sent[0].request.method, "GET");
+}
+
+TEST_F(DeferredCipherTest, ASignedRequestLeavesOnceSignedOverTheSealedBody) {
+  auto signer = std::make_shared<DeferredSigner>();
+  CommHttpClient::SetSignerOverride(signer);
+  CommHttpClient::SetSigningClock([] { return std::int64_t{1766455200}; });
+  const RequestOptions options{"tok-5", "rid-1", "key-5"};
+
+  auto outcome = Post(options);
+  EXPECT_EQ(signer->Answer(), 0u) << "signed before it was sealed";
+  ASSERT_EQ(cipher->Answer(), 1u);
+  EXPECT_TRUE(transport->sent.empty()) << "sent before it was signed";
+  ASSERT_EQ(signer->Answer(), 1u);
+  ASSERT_EQ(transport->sent.size(), 1u);
+  const auto& sent = transport->sent[0].request;
+  EXPECT_EQ(Header(sent, "X-Signature"),
+            "sig(key-5|" + wire::RequestSignature::Canonical("POST", "en/get/servertime", 1766455200, "rid-1",
+                                                             R"(sealed:{"user_id":5})") + ")");
+  EXPECT_EQ(Header(sent, "X-Timestamp"), "1766455200");
+  transport->Answer(0, R"(sealed:{"code":0,"message":"success","data":{"servertime":1766455200}})");
+  cipher->Answer();
+  EXPECT_EQ(outcome->calls, 1);
+  EXPECT_TRUE(outcome->success);
+
+  // A signer that cannot sign (a page without its crypto): nothing is sent, one callback.
+  signer->refuse = true;
+  auto refused = Post(options);
+  cipher->Answer();
+  signer->Answer();
+  EXPECT_EQ(transport->sent.size(), 1u);
+  EXPECT_EQ(refused->calls, 1);
+  EXPECT_EQ(refused->message, CommHttpClient::kNetworkError);
 }
 
 }  // namespace

@@ -89,17 +89,27 @@ void CommHttpClient::Send(Method method, std::string_view url, std::optional<std
 
   // The body is sealed before sending and the answer opened after it. The browser's cipher
   // answers later, so the transport is taken now and kept with the request.
-  auto send = [transport = Transport(), cipher, isEncryption, method, path, verb, signKey, stamp, requestId,
-               done](engine::HttpRequest sealed) mutable {
-    if (signKey) {
-      sealed.headers.emplace_back(std::string(wire::ApiHeader::kTimestamp), std::to_string(*stamp));
-      sealed.headers.emplace_back(std::string(wire::ApiHeader::kSignature),
-                                  wire::RequestSignature::Sign(*signKey, verb, path, *stamp, *requestId, sealed.body));
-    }
-    transport->Send(std::move(sealed), [cipher, isEncryption, method, path,
-                                        done = std::move(done)](const engine::HttpResponse& response) {
-      Answered(response, cipher.get(), isEncryption, method, path, done);
-    });
+  // The browser's signer answers later too, so the signed request leaves from its answer.
+  auto send = [transport = Transport(), signer = Signer(), cipher, isEncryption, method, path, verb, signKey, stamp,
+               requestId, done](engine::HttpRequest sealed) mutable {
+    auto post = [transport, cipher, isEncryption, method, path, done](engine::HttpRequest ready) {
+      transport->Send(std::move(ready), [cipher, isEncryption, method, path, done](const engine::HttpResponse& response) {
+        Answered(response, cipher.get(), isEncryption, method, path, done);
+      });
+    };
+    if (!signKey) return post(std::move(sealed));
+    std::string text = wire::RequestSignature::Canonical(verb, path, *stamp, *requestId, sealed.body);
+    signer->Sign(
+        *signKey, std::move(text),
+        [sealed = std::move(sealed), stamp, post = std::move(post), done, path](std::optional<std::string> signature) mutable {
+          if (!signature) {
+            LogUtils::LogError("CommHttpClient", path, "the request could not be signed");
+            return done(Reply{false, kNetworkError, {}});
+          }
+          sealed.headers.emplace_back(std::string(wire::ApiHeader::kTimestamp), std::to_string(*stamp));
+          sealed.headers.emplace_back(std::string(wire::ApiHeader::kSignature), std::move(*signature));
+          post(std::move(sealed));
+        });
   };
   if (!param || method == Method::Get) return send(std::move(request));
   if (!isEncryption) {

@@ -24,6 +24,7 @@
 #include "framework/SingletonMono.h"
 #include "net/client/IHttpTransport.h"
 #include "net/client/PayloadCipher.h"
+#include "net/client/RequestSigner.h"
 #include "net/client/RequestOptions.h"
 #include "net/wire/WireJson.h"
 
@@ -74,6 +75,8 @@ class CommHttpClient : public Common::SingletonMono<CommHttpClient> {
   static void SetTransportOverride(std::shared_ptr<IHttpTransport> transport) {
     transportOverride() = std::move(transport);
   }
+  // Replaces the request signer (tests); none restores the platform's.
+  static void SetSignerOverride(std::shared_ptr<const RequestSigner> signer) { signerOverride() = std::move(signer); }
 
  private:
   enum class Method { Get, Post };
@@ -153,6 +156,14 @@ class CommHttpClient : public Common::SingletonMono<CommHttpClient> {
   static std::function<std::int64_t()>& signingClock() {
     static std::function<std::int64_t()> clock;
     return clock;
+  }
+
+  static std::shared_ptr<const RequestSigner>& signerOverride() {
+    static std::shared_ptr<const RequestSigner> signer;
+    return signer;
+  }
+  static std::shared_ptr<const RequestSigner> Signer() {
+    return signerOverride() ? signerOverride() : RequestSigner::ForThisPlatform();
   }
 
   static std::shared_ptr<IHttpTransport>& transportOverride() {

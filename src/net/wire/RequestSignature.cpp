@@ -1,3 +1,5 @@
+// The digest, comparison and keys of request signatures through OpenSSL (desktop and server).
+
 #include "net/wire/RequestSignature.h"
 
 #include <array>
@@ -10,32 +12,7 @@
 
 namespace wire {
 
-namespace {
-
-std::string Hex(const unsigned char* bytes, std::size_t size) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out(size * 2, '0');
-  for (std::size_t i = 0; i < size; ++i) {
-    out[2 * i] = kDigits[bytes[i] >> 4];
-    out[2 * i + 1] = kDigits[bytes[i] & 0x0f];
-  }
-  return out;
-}
-
-}  // namespace
-
-std::string RequestSignature::Canonical(std::string_view method, std::string_view path, std::int64_t timestamp,
-                                        std::string_view requestId, std::string_view body) {
-  std::string text;
-  text.reserve(method.size() + path.size() + requestId.size() + body.size() + 32);
-  text.append(method).append("\n").append(path).append("\n").append(std::to_string(timestamp)).append("\n");
-  text.append(requestId).append("\n").append(body);
-  return text;
-}
-
-std::string RequestSignature::Sign(std::string_view key, std::string_view method, std::string_view path,
-                                   std::int64_t timestamp, std::string_view requestId, std::string_view body) {
-  const std::string text = Canonical(method, path, timestamp, requestId, body);
+std::string RequestSignature::Hmac(std::string_view key, std::string_view text) {
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
   unsigned int size = 0;
   if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(text.data()),
@@ -43,6 +20,11 @@ std::string RequestSignature::Sign(std::string_view key, std::string_view method
     throw std::runtime_error("HMAC-SHA256 failed");
   }
   return Hex(digest.data(), size);
+}
+
+std::string RequestSignature::Sign(std::string_view key, std::string_view method, std::string_view path,
+                                   std::int64_t timestamp, std::string_view requestId, std::string_view body) {
+  return Hmac(key, Canonical(method, path, timestamp, requestId, body));
 }
 
 bool RequestSignature::Matches(std::string_view expected, std::string_view presented) {
