@@ -19,7 +19,6 @@
 #include "GameWorld.h"
 #include "engine/Assets.h"
 #include "engine/AudioBackend.h"
-#include "engine/NullAudioBackend.h"
 #include "engine/Preferences.h"
 #include "framework/LogUtils.h"
 #include "framework/StandIns.h"
@@ -34,6 +33,7 @@
 #include "web/CanvasPainter.h"
 #include "web/CanvasPictures.h"
 #include "web/CanvasText.h"
+#include "web/WebAudioBackend.h"
 #include "web/WebOps.h"
 
 // The page's pointer events, queued by shell.html: kind (0 down, 1 move, 2 up, 3 leave), x,
@@ -152,8 +152,9 @@ engine::Node* FindShown(engine::Node* root, const std::function<bool(engine::Nod
 // terms' accept button), "novice" (the guide's welcome button), "hole" (the place the guide
 // points at), an "order" (a customer's order bubble) or a "pile" (a money pile), as "x,y" in
 // canvas pixels, empty when there is none on screen; the gold the main panel shows ("gold");
-// and "frames": the frames drawn and the game's mean and longest time per frame in ms (the
-// count restarts). Reading only: the test touches the screen like a player.
+// "frames": the frames drawn and the game's mean and longest time per frame in ms (the count
+// restarts); "audio": the page's sound (WebAudioBackend::Describe), empty when another
+// backend is installed. Reading only: the test touches the screen like a player.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* snack_query(const char* what) {
   static std::string answer;
   answer.clear();
@@ -165,6 +166,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* snack_query(const char* what) {
     answer = fmt::format("{} {:.2f} {:.2f}", game.frames, game.frames ? game.frameMsTotal / game.frames : 0.0, game.frameMsMax);
     game.frames = 0;
     game.frameMsTotal = game.frameMsMax = 0;
+    return answer.c_str();
+  }
+  if (kind == "audio") {
+    if (dynamic_cast<web::WebAudioBackend*>(&engine::AudioBackend::Current())) answer = web::WebAudioBackend::Describe();
     return answer.c_str();
   }
   if (kind == "gold") {
@@ -203,7 +208,7 @@ int main() {
   LogUtils::SetEnabled(false);
   engine::Assets::SetRoot("/assets");
   ClientSettings::SetPath("/config/client.json");
-  engine::AudioBackend::Install(std::make_unique<engine::NullAudioBackend>());
+  engine::AudioBackend::Install(std::make_unique<web::WebAudioBackend>());
 
   GameOptions options;
   options.dataDir = "/data/snackstreet";
@@ -214,7 +219,8 @@ int main() {
 
   WebGame& game = Game();
   game.world = std::make_unique<GameWorld>(options, engine::Clock::Wall());
-  static StandIn sound("AudioBackend (browser)", "sound in the browser", "no WebAudio backend yet: the game is silent");
+  static StandIn adverts("AdNetworkClient (browser)", "adverts in the browser",
+                         "no ad network client in the page (its calls block a thread of its own): no adverts are shown");
   game.renderer = std::make_unique<render::Renderer>(std::make_unique<web::CanvasPainter>(),
                                                      std::make_unique<web::CanvasPictures>(),
                                                      std::make_unique<web::CanvasText>());

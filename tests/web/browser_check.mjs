@@ -2,7 +2,8 @@
 // are agreed to, the novice guide is followed where it points, then customers' orders and
 // their money piles are tapped until the gold on screen goes up, and the player's record on
 // the game server (its SQLite store) is read until it holds the gold the screen shows (the
-// game plays on meanwhile, so both are read again until they meet). A screenshot is kept.
+// game plays on meanwhile, so both are read again until they meet). The sound must start
+// with the first tap. A screenshot is kept.
 // Usage: node --experimental-websocket tests/web/browser_check.mjs URL SCREENSHOT.png SERVER_DB
 import { execFileSync } from "node:child_process";
 import { writeFileSync } from "node:fs";
@@ -33,7 +34,14 @@ try {
   };
   await browser.waitFor(`typeof Module !== "undefined" && Module.calledRun && Module.ccall("snack_query", "string", ["string"], ["agree"]) !== ""`,
                         60000, "the terms on the loading screen");
+  // Sound: the page's WebAudio backend is the one installed; its context may only run from
+  // the player's first tap, which it must then do, with the music started.
+  const audioBefore = await query("audio");
+  if (!audioBefore || audioBefore.startsWith("none")) throw new Error(`no WebAudio backend on the page: "${audioBefore}"`);
   await touch(await query("agree"));
+  await browser.waitFor(`/^running [1-9]/.test(Module.ccall("snack_query", "string", ["string"], ["audio"]))`, 20000,
+                        "the sound started by the first tap");
+  console.log(`sound (context, started, dropped): before the first tap ${audioBefore}, after it ${await query("audio")}`);
   await browser.waitFor(`Module.ccall("snack_query", "string", ["string"], ["gold"]) !== ""`, 60000, "the main panel");
   // The guide: its welcome, then wherever it points, until it has let go for a while.
   let quiet = 0;
