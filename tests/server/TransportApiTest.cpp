@@ -68,7 +68,9 @@ TEST_F(TransportApi, EachApplicationHasItsOwnKey) {
   auto time = Data<wire::ServerTimeResponse>(debug->Open(debug->Send(verb::get, debug->Target(ApiPath::kServerTime), "")));
   EXPECT_EQ(time.servertime, clock_->Now());
   // A body enciphered with the release key under the debug application's id does not open.
-  auto reply = debug->Send(verb::post, debug->Target(ApiPath::kLogin), client_->cipher().Encrypt(wire::ToText(LoginRequest("d-" + Unique()))));
+  // The body is fixed: under a wrong key one text in a few hundred still ends in valid
+  // padding (and is then refused as text that is not UTF-8), so a random one made this flaky.
+  auto reply = debug->Send(verb::post, debug->Target(ApiPath::kLogin), client_->cipher().Encrypt(wire::ToText(LoginRequest("d-wrong-key"))));
   EXPECT_EQ(debug->Open(reply).message, MessageOf(ApiError::BadCipher));
   // The body's app_id must be the header's.
   auto login = LoginRequest("d-" + Unique());

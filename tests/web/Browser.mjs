@@ -80,7 +80,12 @@ export class Browser {
       try { if (await this.evaluate(expression)) return; } catch (e) { /* the page is still loading */ }
       await sleep(100);
     }
-    throw new Error(`timed out waiting for ${what}\nconsole:\n${this.console.join("\n")}`);
+    let state = "";
+    try {
+      state = await this.evaluate(`JSON.stringify({ url: location.href, ready: document.readyState,
+        module: typeof Module !== "undefined", started: typeof Module !== "undefined" && !!Module.calledRun })`);
+    } catch (e) { state = String(e); }
+    throw new Error(`timed out waiting for ${what}\npage: ${state}\nconsole:\n${this.console.join("\n")}`);
   }
 
   // A real tap of one finger at CSS pixels (x, y).

@@ -32,17 +32,18 @@ try {
       return [r.left + ${x} * r.width / c.width, r.top + ${y} * r.height / c.height]; })()`);
     await browser.tap(css[0], css[1]);
   };
+  // Generous waits: the test command runs this beside the sanitizer suite, on a loaded machine.
   await browser.waitFor(`typeof Module !== "undefined" && Module.calledRun && Module.ccall("snack_query", "string", ["string"], ["agree"]) !== ""`,
-                        60000, "the terms on the loading screen");
+                        180000, "the terms on the loading screen");
   // Sound: the page's WebAudio backend is the one installed; its context may only run from
   // the player's first tap, which it must then do, with the music started.
   const audioBefore = await query("audio");
   if (!audioBefore || audioBefore.startsWith("none")) throw new Error(`no WebAudio backend on the page: "${audioBefore}"`);
   await touch(await query("agree"));
-  await browser.waitFor(`/^running [1-9]/.test(Module.ccall("snack_query", "string", ["string"], ["audio"]))`, 20000,
+  await browser.waitFor(`/^running [1-9]/.test(Module.ccall("snack_query", "string", ["string"], ["audio"]))`, 60000,
                         "the sound started by the first tap");
   console.log(`sound (context, started, dropped): before the first tap ${audioBefore}, after it ${await query("audio")}`);
-  await browser.waitFor(`Module.ccall("snack_query", "string", ["string"], ["gold"]) !== ""`, 60000, "the main panel");
+  await browser.waitFor(`Module.ccall("snack_query", "string", ["string"], ["gold"]) !== ""`, 120000, "the main panel");
   // The guide: its welcome, then wherever it points, until it has let go for a while.
   let quiet = 0;
   const guideUntil = Date.now() + 90000;
