@@ -4,13 +4,16 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <functional>
 
 #include "GameWorld.h"
 #include "data/records/RecordJson.h"
 #include "data/records/UserNetData.h"
 #include "net/client/CommHttpManager.h"
 #include "net/client/Config.h"
+#if SNACK_EMBEDDED_SERVER
 #include "net/embedded/EmbeddedServer.h"
+#endif
 #include "net/wire/ApiPath.h"
 
 namespace {
@@ -25,13 +28,15 @@ bool IsRecordSave(const std::string& url) {
   return IsPath(url, wire::ApiPath::kSaveUserData) || IsPath(url, wire::ApiPath::kSaveCache);
 }
 
-// Whether the server stored what was sent: an answer whose envelope says success.
-bool Stored(const engine::HttpResponse& response) {
-  if (!response.transportOk || response.status != 200) return false;
+// Whether the server stored what was sent: an answer whose envelope says success. The
+// browser's cipher opens the answer later, so the verdict comes to `then`.
+void WhenStored(const engine::HttpResponse& response, std::function<void(bool)> then) {
   auto cipher = Config::Instance()->Cipher();
-  const auto plain = cipher ? cipher->Decipher(response.body) : std::nullopt;
-  const auto answer = plain ? nlohmann::json::parse(*plain, nullptr, false) : nlohmann::json();
-  return answer.is_object() && answer.value("code", -1) == 0;
+  if (!response.transportOk || response.status != 200 || !cipher) return then(false);
+  cipher->Decipher(response.body, [then = std::move(then)](std::optional<std::string> plain, wire::CipherError) {
+    const auto answer = plain ? nlohmann::json::parse(*plain, nullptr, false) : nlohmann::json();
+    then(answer.is_object() && answer.value("code", -1) == 0);
+  });
 }
 
 }  // namespace
@@ -68,6 +73,7 @@ void ServerFaults::Tick(double gameSeconds) {
   mNow.store(gameSeconds, std::memory_order_relaxed);
   if (mRestarted || mPlan.restartAtMinute < 0 || gameSeconds < mPlan.restartAtMinute * 60) return;
   mRestarted = true;
+#if SNACK_EMBEDDED_SERVER
   // The server that comes back knows none of the sessions it had.
   EmbeddedServer* server = mWorld.embeddedServer();
   const int64_t user = CommHttpManager::Session().UserInfo().ID;
@@ -77,6 +83,7 @@ void ServerFaults::Tick(double gameSeconds) {
   mFacts.sessionsLost = storage.CountLiveSessions(0);
   storage.DeleteSessionsOf(user);
   mFacts.sessionsLost -= storage.CountLiveSessions(0);
+#endif
 }
 
 std::optional<engine::HttpResponse> ServerFaults::Answer(const engine::HttpRequest& request) {
@@ -102,22 +109,26 @@ void ServerFaults::Answered(const std::string& url, const engine::HttpResponse& 
   if (!IsRecordSave(url)) return;
   ++mFacts.savesSent;
   // The main record and the day caches have a queue each; the caches share one path.
-  int64_t& failuresInARow = mFailuresInARow[IsPath(url, wire::ApiPath::kSaveCache) ? 1 : 0];
-  if (!Stored(response)) {
-    ++mFacts.savesFailed;
-    ++failuresInARow;
-    return;
-  }
-  if (failuresInARow > 0) ++mFacts.savesLandedAfterFailure;
-  failuresInARow = 0;
-  if (mFacts.secondsToFirstLanding < 0 && now >= FaultsEnd() && mFacts.savesFailed > 0)
-    mFacts.secondsToFirstLanding = now - FaultsEnd();
+  const int queue = IsPath(url, wire::ApiPath::kSaveCache) ? 1 : 0;
+  WhenStored(response, [this, now, queue](bool stored) {
+    int64_t& failuresInARow = mFailuresInARow[queue];
+    if (!stored) {
+      ++mFacts.savesFailed;
+      ++failuresInARow;
+      return;
+    }
+    if (failuresInARow > 0) ++mFacts.savesLandedAfterFailure;
+    failuresInARow = 0;
+    if (mFacts.secondsToFirstLanding < 0 && now >= FaultsEnd() && mFacts.savesFailed > 0)
+      mFacts.secondsToFirstLanding = now - FaultsEnd();
+  });
 }
 
 ServerFaultFacts ServerFaults::Finish() {
   auto* records = UserNetData::Instance();
   mFacts.unsavedAtEnd = records->Unsaved();
   mFacts.gameGold = records->userNetInfo().Gold;
+#if SNACK_EMBEDDED_SERVER
   EmbeddedServer* server = mWorld.embeddedServer();
   const int64_t user = CommHttpManager::Session().UserInfo().ID;
   if (server && user > 0) {
@@ -128,6 +139,7 @@ ServerFaultFacts ServerFaults::Finish() {
       if (json.is_object()) mFacts.serverGold = json.value("Gold", int64_t{-1});
     }
   }
+#endif
   return mFacts;
 }
 
