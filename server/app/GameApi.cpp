@@ -83,7 +83,9 @@ GameApi::GameApi(const ServerConfig& config, Storage& storage, WeChatVerifier& w
   Post(ApiPath::kUpdateUser, accounts_, &AccountService::UpdateUser);
   Post(ApiPath::kResetUser, accounts_, &AccountService::ResetUser);
   const CallLane records = network_lane_ ? CallLane::Network : CallLane::Store;
-  Post(ApiPath::kSaveUserData, records_, &RecordService::SaveUserData, records, IdCheck::InWrite);
+  // A save queues its write; on PostgreSQL only a session lookup may wait on the store.
+  Post(ApiPath::kSaveUserData, records_, &RecordService::SaveUserData,
+       network_lane_ ? CallLane::Network : CallLane::StoreUnlessCached, IdCheck::InWrite);
   Post(ApiPath::kGetUserData, records_, &RecordService::GetUserData, records, IdCheck::AfterRead);
   Post(ApiPath::kSaveCache, records_, &RecordService::SaveCache);
   Post(ApiPath::kGetCache, records_, &RecordService::GetCache);
@@ -143,6 +145,13 @@ const GameApi::Route* GameApi::FindRoute(const HttpRequest& request) const {
   return route == routes_.end() ? nullptr : &route->second;
 }
 
+CallLane GameApi::LaneOf(const Route& route, const HttpRequest& request) {
+  if (route.lane != CallLane::StoreUnlessCached) return route.lane;
+  const auto bearer = SessionTokens::FromAuthorization(Header(request, wire::ApiHeader::kAuthorization));
+  if (bearer && ctx_.storage.CachedSession(SessionTokenHash(*bearer), clock_.Now())) return CallLane::Network;
+  return CallLane::Store;
+}
+
 void GameApi::BeginCall() {
   std::lock_guard lock(writes_mutex_);
   ++writes_;
@@ -170,7 +179,7 @@ void GameApi::HandleAsync(const HttpRequest& request, boost::asio::any_io_execut
   const auto started = std::chrono::steady_clock::now();
   const Route* route = FindRoute(request);
   // A refusal without a route waits on nothing.
-  const CallLane lane = route && !config_.http.inline_calls ? route->lane : CallLane::Network;
+  const CallLane lane = route && !config_.http.inline_calls ? LaneOf(*route, request) : CallLane::Network;
   if (lane == CallLane::Network) return Dispatch(request, executor, std::move(respond), started, true);
   BeginCall();
   queued_.fetch_add(1, std::memory_order_relaxed);

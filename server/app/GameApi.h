@@ -36,7 +36,10 @@ namespace server {
 // the store executor, the login (which may wait seconds on the WeChat check) on its own, so a
 // slow WeChat host delays no other call. Both executors are bounded thread pools; their queues
 // are bounded by the connection cap, as a connection has at most one request in flight.
-enum class CallLane { Network, Store, External };
+// A call whose only wait on the store is its session lookup (a save, whose write is queued and
+// answered after the commit) runs on the network thread when this process's session cache
+// holds the caller's session, and on the store executor otherwise (StoreUnlessCached).
+enum class CallLane { Network, Store, External, StoreUnlessCached };
 
 // When a signed request's id is remembered in the store (which refuses an id its session used
 // already, whichever server saw it first). Before the call for anything that changes state;
@@ -85,6 +88,8 @@ class GameApi final : public HttpHandler {
             CallLane lane = CallLane::Store, IdCheck idCheck = IdCheck::Before);
   void AddRoute(std::string_view path, Route route);
   const Route* FindRoute(const HttpRequest& request) const;
+  // The lane a call of `route` takes now (StoreUnlessCached decided).
+  CallLane LaneOf(const Route& route, const HttpRequest& request);
   // Serves on the current thread and answers: at once on a network thread, else posted to it.
   void Dispatch(const HttpRequest& request, boost::asio::any_io_executor executor, Respond respond,
                 std::chrono::steady_clock::time_point started, bool onNetworkThread);

@@ -97,7 +97,8 @@ void GameServer::AddStoreMetrics() {
   metrics_.AddGauge("snackstreet_calls_queued", "Calls waiting for or running on an executor.",
                     [this, number] { return number(api_->queued_calls()); });
   const StoreStats& stats = storage_->stats();
-  metrics_.AddHistogram("snackstreet_store_group_commit_size", "Units of work committed together (SQLite writer).",
+  metrics_.AddHistogram("snackstreet_store_group_commit_size",
+                        "Units of work committed together (SQLite writer groups, PostgreSQL save batches).",
                         [&stats] {
                           Metrics::HistogramSample sample;
                           std::uint64_t cumulative = 0;

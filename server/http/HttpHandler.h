@@ -8,9 +8,13 @@
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/beast/http.hpp>
 
+#include "http/HeaderArena.h"
+
 namespace server {
 
-using HttpRequest = boost::beast::http::request<boost::beast::http::string_body>;
+// A request's header fields live in its connection's HeaderArena (see there).
+using HttpFields = boost::beast::http::basic_fields<HeaderAllocator<char>>;
+using HttpRequest = boost::beast::http::request<boost::beast::http::string_body, HttpFields>;
 using HttpResponse = boost::beast::http::response<boost::beast::http::string_body>;
 
 // The HTTP front puts the client's address in this field of every request it hands on,

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <exception>
 #include <limits>
+#include <tuple>
 
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
@@ -94,7 +95,10 @@ void HttpSession::NoDeadline() { deadline_.store(kNoDeadline, std::memory_order_
 
 void HttpSession::ReadHeader() {
   if (stopping_) return Close();
-  parser_.emplace();
+  // The last request's fields give their room back before the next request's take it.
+  parser_.reset();
+  arena_.Reset();
+  parser_.emplace(std::piecewise_construct, std::make_tuple(), std::make_tuple(HeaderAllocator<char>(&arena_)));
   parser_->body_limit(options_.body_limit_bytes);
   parser_->header_limit(static_cast<std::uint32_t>(options_.header_limit_bytes));
   idle_ = true;

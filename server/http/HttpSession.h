@@ -61,7 +61,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
   boost::asio::ip::tcp::socket socket_;
   boost::beast::flat_buffer buffer_;
-  std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
+  HeaderArena arena_;  // the current request's header fields; before parser_, which uses it
+  std::optional<boost::beast::http::request_parser<boost::beast::http::string_body, HeaderAllocator<char>>> parser_;
   std::string out_;  // the answer being written; its capacity is kept for the next one
   std::string peer_address_;  // the client's address, empty when the socket could not tell
   const HttpServerOptions& options_;

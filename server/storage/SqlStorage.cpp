@@ -300,6 +300,11 @@ int64_t SqlStorage::CountLiveSessions(int64_t now) {
     });
 }
 
+std::optional<SessionRecord> SqlStorage::CachedSession(const std::string& token_hash, int64_t now) {
+    if (!session_cache_) return std::nullopt;
+    return session_cache_->FindRecord(token_hash, now);
+}
+
 void SqlStorage::EnableSessionCache(size_t entries, int64_t ttl_seconds) {
     session_cache_ = ttl_seconds > 0 && entries > 0 ? std::make_unique<SessionCache>(entries, ttl_seconds) : nullptr;
 }

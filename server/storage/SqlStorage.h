@@ -79,6 +79,7 @@ public:
     int64_t DeleteRateLimitsBefore(int64_t window_start) override;
 
     void EnableSessionCache(size_t entries, int64_t ttl_seconds) override;
+    std::optional<SessionRecord> CachedSession(const std::string& token_hash, int64_t now) override;
     int64_t CountLiveSessions(int64_t now) override;
 
 protected:

@@ -63,6 +63,14 @@ public:
     // at once (DeleteSessionsOf); one deleted through another process is noticed once its entry
     // is older than `ttl_seconds`. Call before serving; without it every lookup reads the store.
     virtual void EnableSessionCache(size_t entries, int64_t ttl_seconds) = 0;
+    // The session as this process's cache knows it, without asking the store: none when the
+    // cache does not hold it (or there is no cache). Lets a caller tell a lookup that will wait
+    // on the store from one that will not.
+    virtual std::optional<SessionRecord> CachedSession(const std::string& token_hash, int64_t now) {
+        (void)token_hash;
+        (void)now;
+        return std::nullopt;
+    }
     // Counters of the store's own work (group commits, connection waits).
     const StoreStats& stats() const { return stats_; }
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <future>
 #include <thread>
 #include <vector>
@@ -606,6 +609,82 @@ TEST_P(StorageTest, AFailingWriteFailsAloneAmongConcurrentWrites) {
         for (int i = 0; i < 20; ++i) {
             const std::string key = "k" + std::to_string(t) + "-" + std::to_string(i);
             EXPECT_EQ(store_->GetUserData(user, {key}).size(), 1u) << key;
+        }
+    }
+}
+
+// Saves queued without waiting, as the server queues them: many at once, some of an account
+// that does not exist, some signed with a request id the session used already, many of one
+// record. Each answered save is stored, each failing one fails alone and stores nothing, and a
+// record keeps the value queued last.
+TEST_P(StorageTest, QueuedSavesLandOrFailAloneAndKeepTheirOrder) {
+    const int64_t user = NewAccount();
+    constexpr int kThreads = 4;
+    constexpr int kSaves = 30;
+    auto idOf = [](int t, int i) { return RequestIdUse{"token-hash", "r" + std::to_string(t) + "-" + std::to_string(i), kNow}; };
+    // Every third signed save replays an id the session used before.
+    for (int t = 0; t < kThreads; ++t) {
+        for (int i = 0; i < kSaves; i += 3) store_->RememberRequestId(idOf(t, i));
+    }
+    std::mutex mutex;
+    std::condition_variable answered;
+    int pending = 0;
+    int failures = 0;
+    int replays = 0;
+    auto counted = [&](std::exception_ptr error) {
+        std::lock_guard lock(mutex);
+        if (error) {
+            ++failures;
+            try {
+                std::rethrow_exception(error);
+            } catch (const RequestIdUsed&) {
+                ++replays;
+            } catch (...) {
+            }
+        }
+        if (--pending == 0) answered.notify_all();
+    };
+    auto save = [&](int64_t owner, const std::string& key, const std::string& value,
+                    std::optional<RequestIdUse> id = std::nullopt) {
+        {
+            std::lock_guard lock(mutex);
+            ++pending;
+        }
+        if (id) return store_->SaveUserDataEntriesOnceAsync(*id, owner, {UserDataEntry{key, value}}, kNow, counted);
+        store_->SaveUserDataEntriesAsync(owner, {UserDataEntry{key, value}}, kNow, counted);
+    };
+    const std::string quoted = R"({"v":"a,\"{b}\" NULL"})";  // text that needs quoting in SQL and arrays
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kSaves; ++i) {
+                const std::string suffix = std::to_string(t) + "-" + std::to_string(i);
+                // Odd saves are of an account that does not exist.
+                save(i % 2 ? user + 1000 : user, "k" + suffix, quoted);
+                save(user, "signed" + suffix, quoted, idOf(t, i));
+                // Each thread rewrites a record of its own, with values in order.
+                save(user, "mine" + std::to_string(t), "{\"n\":" + std::to_string(i) + "}");
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    {
+        std::unique_lock lock(mutex);
+        answered.wait(lock, [&] { return pending == 0; });
+    }
+    EXPECT_EQ(replays, kThreads * (kSaves / 3));
+    EXPECT_EQ(failures, kThreads * (kSaves / 2) + replays);
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_EQ(store_->GetUserData(user, {"mine" + std::to_string(t)}).at(0).value,
+                  "{\"n\":" + std::to_string(kSaves - 1) + "}");
+        for (int i = 0; i < kSaves; ++i) {
+            const std::string suffix = std::to_string(t) + "-" + std::to_string(i);
+            EXPECT_EQ(store_->GetUserData(user, {"k" + suffix}).size(), i % 2 ? 0u : 1u) << suffix;
+            auto signedSave = store_->GetUserData(user, {"signed" + suffix});
+            ASSERT_EQ(signedSave.size(), i % 3 ? 1u : 0u) << suffix;
+            if (!signedSave.empty()) {
+                EXPECT_EQ(signedSave.at(0).value, quoted);
+            }
         }
     }
 }
