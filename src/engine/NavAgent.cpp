@@ -1,5 +1,6 @@
 #include "engine/NavAgent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -51,6 +52,60 @@ base::Vec3 NavAgent::WorldOf(base::Vec3 local) const {
   return parent ? parent->TransformPoint(local) : local;
 }
 
+base::Vec3 NavAgent::LocalOf(base::Vec3 world) const {
+  if (plainParents_) return world;
+  const Node* parent = node()->parent();
+  return parent ? parent->InverseTransformPoint(world) : world;
+}
+
+float NavAgent::PlaneDistance(base::Vec3 from, base::Vec3 to) {
+  base::Vec3 d = to - from;
+  d.z = 0;
+  return d.Length();
+}
+
+NavAgent::Run NavAgent::MakeRun(base::Vec3 start, float step) const {
+  Run run;
+  run.start = start;
+  run.step = step;
+  base::Vec3 to = destination_ - start;
+  to.z = 0;
+  run.length = to.Length();
+  run.direction = run.length > 0 ? to * (1.0f / run.length) : base::Vec3();
+  // The run ends on the first frame that starts within the stopping distance (standing) or
+  // within one step (stepping onto the destination): the first m with LeftAfter(m) <= reach.
+  const float reach = std::max(stoppingDistance, step);
+  uint64_t m = 0;
+  if (run.LeftAfter(0) > reach) {
+    if (step <= 0) {
+      run.arrival = run.end = UINT64_MAX;  // never gets there
+      run.steps = true;
+      return run;
+    }
+    const double estimate = std::ceil((static_cast<double>(run.length) - reach) / step);
+    m = static_cast<uint64_t>(std::clamp(estimate, 0.0, static_cast<double>(kMaxFramesAhead)));
+    // The estimate is off by the rounding of the float steps at most: settle it on them.
+    while (m > 0 && run.LeftAfter(m - 1) <= reach) --m;
+    while (run.LeftAfter(m) > reach && m < static_cast<uint64_t>(kMaxFramesAhead)) ++m;
+  }
+  if (run.LeftAfter(m) <= stoppingDistance) {
+    run.arrival = m;  // stands within reach after m frames; the next frame ends the run there
+    run.end = m + 1;
+  } else {
+    run.arrival = run.end = m + 1;  // frame m + 1 steps onto the destination
+  }
+  run.steps = run.LeftAfter(0) > stoppingDistance;
+  return run;
+}
+
+base::Vec3 NavAgent::WorldAfter(const Run& run, uint64_t frames) const {
+  const bool ontoDestination = run.arrival == run.end;
+  if (ontoDestination && frames >= run.end) return {destination_.x, destination_.y, run.start.z};
+  const uint64_t walked = ontoDestination ? frames : std::min(frames, run.arrival);
+  if (walked == 0) return run.start;
+  return run.start + run.direction * (static_cast<float>(walked) * run.step);
+}
+
 bool NavAgent::MoveByEvents() {
   if (events_) return true;
   if (started() || !node()) return false;
@@ -68,14 +123,15 @@ bool NavAgent::MoveByEvents() {
 void NavAgent::BeginRun(uint64_t frame) const {
   runBase_ = frame;
   runFrames_ = 0;
-  endKnown_ = false;
   running_ = hasDestination_ && hasPath_ && !pathPending_ && !isStopped;
   // Ancestors that neither move, turn nor scale give a world position equal to the local
-  // one, so the walk needs no transform per frame.
+  // one, so the walk needs no transform.
   plainParents_ = true;
   for (const Node* n = node()->parent(); n; n = n->parent())
     if (n->localPosition() != base::Vec3() || n->localScale() != base::Vec3(1, 1, 1) || n->localEulerAngles().z != 0)
       plainParents_ = false;
+  runValid_ = running_;
+  if (running_) run_ = MakeRun(world_, StepLength(static_cast<float>(Engine::kFixedStep)));
 }
 
 void NavAgent::CatchUp() const {
@@ -98,51 +154,21 @@ void NavAgent::CatchUp() const {
     BeginRun(planFrame_);
   }
   if (!running_) return;
-  const uint64_t due = now - runBase_;
-  if (endKnown_ && due >= end_.arrival) {
-    // From the frame it stands within reach nothing moves; the walk ends then or one frame
-    // later (the frame that finds it there).
-    world_ = end_.world;
-    local_ = end_.local;
-    headingCurrent_ = end_.headingCurrent;
-    heading_ = end_.heading;
-    runFrames_ = due >= end_.end ? end_.end : end_.arrival;
-    if (runFrames_ == end_.end) {
-      running_ = false;
-      hasPath_ = false;
+  const uint64_t taken = std::min(now - runBase_, run_.end);
+  if (taken != runFrames_) {
+    if (!headingCurrent_ && run_.steps) {
+      heading_ = HeadingFor(destination_ - run_.start);
+      headingCurrent_ = true;
     }
-    return;
+    runFrames_ = taken;
+    const base::Vec3 world = WorldAfter(run_, taken);
+    local_ = LocalOf(world);
+    world_ = plainParents_ ? world : WorldOf(local_);
   }
-  while (runFrames_ < due) {
-    ++runFrames_;
-    if (!TakeFrame(world_, local_, headingCurrent_, heading_)) {
-      running_ = false;
-      hasPath_ = false;
-      break;
-    }
+  if (runFrames_ >= run_.end) {
+    running_ = false;
+    hasPath_ = false;
   }
-}
-
-bool NavAgent::TakeFrame(base::Vec3& world, base::Vec3& local, bool& headingCurrent, float& heading) const {
-  base::Vec3 to = destination_ - world;
-  to.z = 0;
-  const float distance = to.Length();
-  if (distance <= stoppingDistance) return false;
-  if (!headingCurrent) {
-    heading = HeadingFor(to);
-    headingCurrent = true;
-  }
-  const float step = speed * static_cast<float>(Engine::kFixedStep);
-  const bool arrives = step >= distance;
-  const base::Vec3 next = arrives ? base::Vec3{destination_.x, destination_.y, world.z} : world + to * (step / distance);
-  if (plainParents_) {
-    local = world = next;
-  } else {
-    const Node* parent = node()->parent();
-    local = parent ? parent->InverseTransformPoint(next) : next;
-    world = WorldOf(local);
-  }
-  return !arrives;
 }
 
 void NavAgent::SyncPosition() {
@@ -154,11 +180,13 @@ void NavAgent::SyncPosition() {
 void NavAgent::PositionWritten() {
   Changed();
   // Placed by someone else: the walk goes on from there, and turns towards the destination
-  // from the new place as Update does.
+  // from the new place, in a new run. Written where it stands, nothing changes.
   const base::Vec3 local = StoredLocalPosition(*node());
-  if (local != local_) headingCurrent_ = false;
+  if (local == local_) return;
+  headingCurrent_ = false;
   local_ = local;
   world_ = WorldOf(local);
+  runValid_ = false;  // off the run it was on
   if (running_) BeginRun(syncedFrame_);
 }
 
@@ -169,6 +197,7 @@ void NavAgent::SetDestination(base::Vec3 worldPosition) {
   hasDestination_ = true;
   pathPending_ = true;
   headingCurrent_ = false;
+  runValid_ = false;
   if (events_) {
     planFrame_ = syncedFrame_ + 1;
     running_ = false;
@@ -179,6 +208,7 @@ void NavAgent::RequestPath() {
   Changed();
   CatchUp();
   pathPending_ = hasDestination_;
+  if (pathPending_) runValid_ = false;
   if (events_ && pathPending_) {
     planFrame_ = syncedFrame_ + 1;
     running_ = false;
@@ -213,13 +243,19 @@ void NavAgent::Warp(base::Vec3 worldPosition) {
   hasPath_ = false;
   pathPending_ = false;
   running_ = false;
+  runValid_ = false;
 }
 
 void NavAgent::SetSpeed(float unitsPerSecond) {
   Changed();
   CatchUp();
   speed = unitsPerSecond;
-  if (events_ && running_) BeginRun(syncedFrame_);
+  // A new run at the new speed from where it stands.
+  if (events_) {
+    if (running_) BeginRun(syncedFrame_);
+  } else if (runValid_ && runFrames_ < run_.end) {
+    runValid_ = false;
+  }
 }
 
 void NavAgent::SetStopped(bool stopped) {
@@ -227,83 +263,37 @@ void NavAgent::SetStopped(bool stopped) {
   CatchUp();
   isStopped = stopped;
   if (events_) BeginRun(syncedFrame_);
+  else runValid_ = false;
 }
 
 float NavAgent::remainingDistance() const {
   if (!hasDestination_ || !node()) return 0;
-  base::Vec3 d;
   if (events_) {
     CatchUp();
-    d = destination_ - world_;
-  } else {
-    d = destination_ - node()->position();
+  } else if (node()->localPosition() != walkedTo_) {
+    return PlaneDistance(node()->position(), destination_);  // placed off its run meanwhile
   }
-  d.z = 0;
-  return d.Length();
+  if (runValid_) {
+    if (run_.arrival == run_.end && runFrames_ >= run_.end) return 0;  // on the destination
+    return std::max(0.0f, run_.LeftAfter(std::min(runFrames_, run_.arrival)));
+  }
+  return PlaneDistance(events_ ? world_ : node()->position(), destination_);
 }
 
 int64_t NavAgent::FramesToArrival() const {
   if (!events_) return -1;
   CatchUp();
-  auto within = [this](base::Vec3 at) {
-    base::Vec3 d = destination_ - at;
-    d.z = 0;
-    return !hasDestination_ || d.Length() <= stoppingDistance;
-  };
-  int64_t frames = 0;
   if (pathPending_) {
-    frames = static_cast<int64_t>(planFrame_ - syncedFrame_);
-    if (within(world_)) return frames;
-    if (isStopped) return -1;
-  } else {
-    if (within(world_)) return 0;
-    if (!running_) return -1;
+    const auto frames = static_cast<int64_t>(planFrame_ - syncedFrame_);
+    if (!hasDestination_) return frames;
+    const Run run = MakeRun(world_, StepLength(static_cast<float>(Engine::kFixedStep)));
+    if (run.arrival == 0) return frames;
+    if (isStopped || run.arrival == UINT64_MAX) return -1;
+    return frames + static_cast<int64_t>(run.arrival);
   }
-  if (!pathPending_ && endKnown_) return static_cast<int64_t>(end_.arrival - runFrames_);
-  base::Vec3 world = world_, local = local_;
-  bool headingCurrent = headingCurrent_;
-  float heading = heading_;
-  int64_t arrival = -1;
-  if (plainParents_ && !pathPending_) {
-    // The same frames as TakeFrame, with the distance of each place worked out once: it
-    // tells both whether the walker stands within reach and how far the next step goes.
-    const float step = speed * static_cast<float>(Engine::kFixedStep);
-    while (frames < kMaxFramesAhead) {
-      base::Vec3 to = destination_ - world;
-      to.z = 0;
-      const float distance = to.Length();
-      if (distance <= stoppingDistance) {  // the next frame ends the walk where it stands
-        arrival = frames++;
-        break;
-      }
-      if (!headingCurrent) {
-        heading = HeadingFor(to);
-        headingCurrent = true;
-      }
-      ++frames;
-      if (step >= distance) {
-        world = {destination_.x, destination_.y, world.z};
-        arrival = frames;
-        break;
-      }
-      world = world + to * (step / distance);
-    }
-    local = world;
-  } else {
-    while (frames < kMaxFramesAhead) {
-      ++frames;
-      const bool goesOn = TakeFrame(world, local, headingCurrent, heading);
-      if (arrival < 0 && within(world)) arrival = frames;
-      if (!goesOn) break;
-    }
-  }
-  if (!pathPending_ && arrival >= 0 && frames < kMaxFramesAhead) {
-    // Running: the run ends on this frame; remember it for CatchUp.
-    endKnown_ = true;
-    end_ = {runFrames_ + static_cast<uint64_t>(arrival), runFrames_ + static_cast<uint64_t>(frames), world, local,
-            headingCurrent, heading};
-  }
-  return arrival;
+  if (remainingDistance() <= stoppingDistance) return 0;
+  if (!running_ || run_.arrival == UINT64_MAX) return -1;
+  return static_cast<int64_t>(run_.arrival - runFrames_);
 }
 
 void NavAgent::Update(float deltaTime) {
@@ -312,30 +302,32 @@ void NavAgent::Update(float deltaTime) {
     // Planning takes one update: a straight segment on the open street.
     pathPending_ = false;
     hasPath_ = true;
+    runValid_ = false;
     return;
   }
   if (isStopped || !hasPath_) return;
-  const base::Vec3 here = node()->position();
-  base::Vec3 to = destination_ - here;
-  to.z = 0;
-  const float distance = to.Length();
-  if (distance <= stoppingDistance) {
-    hasPath_ = false;
-    return;
+  // Placed by someone else since the last frame: a new run from there.
+  const bool placed = node()->localPosition() != walkedTo_;
+  if (placed) headingCurrent_ = false;
+  if (!runValid_ || placed) {
+    run_ = MakeRun(node()->position(), StepLength(deltaTime));
+    runValid_ = true;
+    runFrames_ = 0;
   }
-  // On a straight segment the heading only changes when the segment does: a new destination,
-  // or the node moved by something other than this agent (walkers' parents do not turn).
-  if (!headingCurrent_ || node()->localPosition() != walkedTo_) {
-    heading_ = HeadingFor(to);
+  if (!headingCurrent_ && run_.steps) {
+    heading_ = HeadingFor(destination_ - run_.start);
     headingCurrent_ = true;
   }
-  const float step = speed * deltaTime;
-  if (step >= distance) {
-    node()->SetPosition({destination_.x, destination_.y, here.z});
+  ++runFrames_;
+  if (runFrames_ >= run_.end) {
+    runFrames_ = run_.end;
     hasPath_ = false;
-  } else {
-    node()->SetPosition(here + to * (step / distance));
+    if (run_.arrival < run_.end) {  // stands within reach where it is
+      walkedTo_ = node()->localPosition();
+      return;
+    }
   }
+  node()->SetPosition(WorldAfter(run_, runFrames_));
   walkedTo_ = node()->localPosition();
 }
 

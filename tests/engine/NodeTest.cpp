@@ -231,3 +231,62 @@ TEST_F(EngineTest, ASleepingComponentUpdatesAgainAtItsFrameOrOnceWokenInItsPlace
   EXPECT_EQ(journal, (std::vector<std::string>{"a:update", "b:update"}));
   EXPECT_FALSE(a->asleep());
 }
+
+// Sleepers leave the walk's list and come back to their own place: woken by one updated after
+// them they wait for the next frame, sleepers due together update in the walk's order, a new
+// frame asked for while asleep holds, and one destroyed while asleep is simply gone.
+TEST_F(EngineTest, SleepersComeBackToTheirPlaceInTheWalk) {
+  Node* root = engine->scene().CreateRoot("Root");
+  auto* a = root->AddComponent<Probe>(&journal, "a");
+  auto* b = root->AddComponent<Probe>(&journal, "b");
+  auto* c = root->AddComponent<Probe>(&journal, "c");
+  auto* waker = root->AddComponent<Waker>();
+  engine->Step();
+  const uint64_t now = engine->scene().frames();
+  c->SleepUntil(now + 2);
+  a->SleepUntil(now + 2);
+  b->SleepUntil(UINT64_MAX);
+  journal.clear();
+  engine->Step();
+  EXPECT_TRUE(journal.empty());
+  engine->Step();  // both due: in the walk's order, not in the order they went to sleep
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:update", "c:update"}));
+
+  waker->target = b;  // woken by one after it in the walk: from the next frame
+  journal.clear();
+  engine->Step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:update", "c:update"}));
+  journal.clear();
+  engine->Step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:update", "b:update", "c:update"}));
+
+  c->SleepUntil(UINT64_MAX);
+  engine->Step();
+  c->SleepUntil(engine->scene().frames() + 1);  // asleep out of the walk: the new frame holds
+  a->SleepUntil(UINT64_MAX);
+  engine->Step();
+  engine->scene().Destroy(a);  // destroyed while asleep
+  journal.clear();
+  engine->RunSteps(2);
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"b:update", "c:update", "a:destroy", "b:update", "c:update"}));
+}
+
+// The walk's list drops the places left empty now and then; a sleeper whose place went so is
+// still woken into the frame by one before it, as when it kept its place.
+TEST_F(EngineTest, ASleeperWhosePlaceWentIsWokenIntoTheFrame) {
+  Node* root = engine->scene().CreateRoot("Root");
+  auto* waker = root->AddComponent<Waker>();
+  std::vector<Probe*> fillers;
+  for (int i = 0; i < 80; ++i) fillers.push_back(root->AddComponent<Probe>());
+  auto* late = root->AddComponent<Probe>(&journal, "late");
+  engine->Step();
+  late->SleepUntil(UINT64_MAX);
+  engine->Step();
+  for (Probe* p : fillers) root->DestroyComponent(p);
+  engine->Step();  // the empty places go at the end of this frame
+  journal.clear();
+  waker->target = late;
+  engine->Step();
+  EXPECT_EQ(journal, std::vector<std::string>{"late:update"});
+}

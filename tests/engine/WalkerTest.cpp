@@ -159,3 +159,37 @@ TEST_F(EngineTest, AWalkerMovedByEventsTellsWhenItWillArrive) {
   agent->SetDestination({0, 2, 0});
   EXPECT_EQ(agent->FramesToArrival(), -1);
 }
+
+// The arrival worked out for a run is the frame the walker, walked frame by frame, first
+// stands within reach: walks shorter than a step, slower than the stopping distance per
+// frame, and long ones.
+TEST_F(EngineTest, TheArrivalOfARunIsTheFrameTheWalkerGetsThere) {
+  struct Case {
+    float speed, stopping, distance;
+  };
+  for (const Case c : {Case{1, 0.01f, 4.3f}, Case{0.5f, 0.01f, 3.7f}, Case{0.4f, 0.01f, 0.005f}, Case{2.5f, 0.01f, 0.02f},
+                       Case{1, 0.2f, 1.0f}, Case{4, 0.01f, 11.9f}, Case{1, 0.01f, 0}}) {
+    Node* a = engine->scene().CreateRoot("ByFrames");
+    Node* b = engine->scene().CreateRoot("ByEvents");
+    auto* frames = a->AddComponent<NavAgent>();
+    auto* events = b->AddComponent<NavAgent>();
+    ASSERT_TRUE(events->MoveByEvents());
+    for (auto* agent : {frames, events}) {
+      agent->speed = c.speed;
+      agent->stoppingDistance = c.stopping;
+      agent->node()->SetLocalPosition({0.25f, -1.5f, 0});
+      agent->SetDestination({0.25f + c.distance * 0.6f, -1.5f + c.distance * 0.8f, 0});
+    }
+    const int64_t ahead = events->FramesToArrival();
+    int64_t reached = 0;
+    while (!frames->reachedEndOfPath() && reached < 100000) {
+      engine->Step();
+      ++reached;
+    }
+    EXPECT_EQ(ahead, reached) << c.speed << " " << c.stopping << " " << c.distance;
+    EXPECT_TRUE(events->reachedEndOfPath());
+    EXPECT_EQ(b->localPosition(), a->localPosition());
+    engine->scene().DestroyImmediate(a);
+    engine->scene().DestroyImmediate(b);
+  }
+}
