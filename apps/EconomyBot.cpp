@@ -6,6 +6,7 @@
 #include "HeadlessTap.h"
 #include "ProgressionBot.h"
 #include "data/ProfileManager.h"
+#include "data/TaskTable.h"
 #include "data/records/DataManager.h"
 #include "engine/Button.h"
 #include "engine/PointerEvent.h"
@@ -13,6 +14,7 @@
 #include "framework/DialogMgr.h"
 #include "framework/PanelMgr.h"
 #include "progression/SignInContral.h"
+#include "progression/TaskManager.h"
 #include "screens/MainDialogs.h"
 #include "street/AIMgr.h"
 #include "street/Customer.h"
@@ -81,9 +83,52 @@ std::optional<StoreItem> EconomyBot::BestPurchase(int64_t gold) {
   return best;
 }
 
+std::optional<StoreItem> EconomyBot::GuidePurchase() {
+  if (!TaskManager::HasInstance()) return std::nullopt;
+  const TaskTable* task = TaskManager::Instance()->CurrentGuideTask();
+  if (!task || TaskManager::Instance()->GuideProgress(*task) >= task->TargetValue) return std::nullopt;
+  std::optional<StoreItem> item;
+  switch (task->Type) {
+    case TaskTable::TASK_SHOP_UNLOCK:
+    case TaskTable::TASK_SHOP_UPGRADE: item = StoreItem{StoreKind::Shop, task->Target}; break;
+    case TaskTable::TASK_ADORNMENT_UNLOCK:
+    case TaskTable::TASK_ADORNMENT_UPGRADE: item = StoreItem{StoreKind::Adornment, task->Target}; break;
+    case TaskTable::TASK_DISHES_UNLOCK:
+    case TaskTable::TASK_DISHES_UPGRADE: item = StoreItem{StoreKind::Dishes, task->Target}; break;
+    case TaskTable::TASK_STAFF_UPGRADE: item = StoreItem{StoreKind::Staff, task->Target}; break;
+    case TaskTable::TASK_RECEPTION_UPGRADE: item = StoreItem{StoreKind::Reception, 1}; break;
+    default: return std::nullopt;
+  }
+  if (item->kind == StoreKind::Staff && !StoreItem{StoreKind::Shop, item->type}.Bought()) return std::nullopt;
+  if (item->kind == StoreKind::Dishes) {
+    int bought = 0;
+    for (int32_t level : DataManager::Instance()->DishesList()) bought += level > 0;
+    if (item->type > bought + 1) return std::nullopt;
+  }
+  if (!item->Target()) return std::nullopt;
+  return item;
+}
+
+void EconomyBot::TrackEarnings() {
+  const int64_t gold = DataManager::Instance()->Gold();
+  if (mLastGold && gold > *mLastGold) mEarned += static_cast<double>(gold - *mLastGold);
+  mLastGold = gold;
+  const double now = mEngine.time();
+  if (mEarnedAt.empty() || now - mEarnedAt.back().first >= 60) mEarnedAt.emplace_back(now, mEarned);
+  while (mEarnedAt.size() > 2 && now - mEarnedAt[1].first >= kSavingMinutes * 60) mEarnedAt.pop_front();
+}
+
+double EconomyBot::EarnedInLast(double minutes) const {
+  const double since = mEngine.time() - minutes * 60;
+  for (const auto& [at, earned] : mEarnedAt)
+    if (at >= since) return mEarned - earned;
+  return 0;
+}
+
 void EconomyBot::Tick() {
   if (mEngine.time() < mNext) return;
   mNext = mEngine.time() + kInterval;
+  if (mStyle != Style::Idle) TrackEarnings();
   if (!OnMainPanel() || !DataManager::Instance()->IsGuide() || ProgressionBot::GuideCoversStreet()) return;
   if (FinishPending()) return;
   if (!mTurns.MayOpen(DialogTurns::Player::Economy)) return;
@@ -148,7 +193,19 @@ bool EconomyBot::Think() {
   if (videos() && CleanADirtyStall()) return true;
   if (CollectDesk(true)) return true;
   if (Buy()) return true;
+  if (TapSolicit()) return true;
   return videos() && UseABoost();
+}
+
+bool EconomyBot::TapSolicit() {
+  // The main panel's solicit button brings one customer per use while it has uses (one
+  // regained every three minutes); with none left it opens the solicit video dialog, which
+  // UseABoost handles.
+  if (ProfileManager::Instance()->SolicitCustomerNum() <= 0) return false;
+  engine::Node* button = mEngine.scene().FindNode("Btn_Lk");
+  if (!button || !button->ActiveInHierarchy()) return false;
+  TapNode(*button);
+  return false;  // no dialog opens: the bot's turn of the screen is not taken
 }
 
 bool EconomyBot::CleanADirtyStall() {
@@ -178,7 +235,16 @@ bool EconomyBot::CollectDesk(bool onlyNearCap) {
 }
 
 bool EconomyBot::Buy() {
-  const std::optional<StoreItem> item = BestPurchase(DataManager::Instance()->Gold());
+  const int64_t gold = DataManager::Instance()->Gold();
+  std::optional<StoreItem> item;
+  // A keen player saves up for what the guide task asks once it is within reach: the gold
+  // still missing is no more than the street earned in the last kSavingMinutes.
+  if (const std::optional<StoreItem> goal = GuidePurchase()) {
+    const int price = goal->Target()->Price;
+    if (price <= gold) item = goal;
+    else if (static_cast<double>(price - gold) <= EarnedInLast(kSavingMinutes)) return false;
+  }
+  if (!item) item = BestPurchase(gold);
   if (!item) return false;
   const DialogName dialog = item->kind == StoreKind::Staff    ? DialogName::DialogStaff
                             : item->kind == StoreKind::Dishes ? DialogName::DialogDishes

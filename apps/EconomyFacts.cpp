@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "data/ProfileManager.h"
 #include "data/records/DataManager.h"
 #include "framework/PanelMgr.h"
 #include "screens/StoreItem.h"
@@ -50,6 +51,8 @@ void EconomyFacts::Watch(double gameSeconds) {
     double_ = data->TodayRevenueDoubleCount();
     todayRevenue_ = data->TodayTotalRevenue();
     customersAtWindow_ = data->CustomerCount();
+    earnedAtWindow_ = 0;
+    solicitUses_ = ProfileManager::Instance()->SolicitCustomerNum();
     nextWindow_ = gameSeconds + kWindowMinutes * 60;
     for (int n = 1; n <= 5; ++n)
       if (Shop* shop = ShopControl::HasInstance() ? ShopControl::Instance()->GetShop(n) : nullptr)
@@ -104,6 +107,9 @@ void EconomyFacts::Watch(double gameSeconds) {
   used(collect_, data->TodayCollectCount(), solicits);
   used(auto_, data->TodayAutomaticServiceCount(), autoServices);
   used(double_, data->TodayRevenueDoubleCount(), revenueDoubles);
+  int32_t solicitUses = ProfileManager::Instance()->SolicitCustomerNum();
+  if (solicitUses < solicitUses_) solicitTaps += solicitUses_ - solicitUses;
+  solicitUses_ = solicitUses;
   const int32_t today = data->TodayTotalRevenue();
   if (today > todayRevenue_) deskIncome += today - todayRevenue_;
   todayRevenue_ = today;
@@ -111,6 +117,9 @@ void EconomyFacts::Watch(double gameSeconds) {
   if (gameSeconds >= nextWindow_) {
     servedPerWindow.push_back(data->CustomerCount() - customersAtWindow_);
     customersAtWindow_ = data->CustomerCount();
+    const int64_t earned = data->Gold() - goldStart + goldSpent;
+    goldPerWindow.push_back(earned - earnedAtWindow_);
+    earnedAtWindow_ = earned;
     nextWindow_ += kWindowMinutes * 60;
   }
   stallLevels = shops;
@@ -133,6 +142,7 @@ std::string EconomyFacts::Format() const {
   out += fmt::format("stalls cleaned through the dialog: {}\n", stallsCleaned);
   if (noCleanStallMinute >= 0) out += fmt::format("no clean stall left at minute: {:.1f}\n", noCleanStallMinute);
   out += fmt::format("boosts solicit: {}\n", solicits);
+  out += fmt::format("solicit button uses: {}\n", solicitTaps);
   out += fmt::format("boosts automatic service: {}\n", autoServices);
   out += fmt::format("boosts revenue double: {}\n", revenueDoubles);
   out += fmt::format("boosts clean stall: {}\n", stallsCleaned);
@@ -141,5 +151,6 @@ std::string EconomyFacts::Format() const {
   out += fmt::format("gold earned: {}\n", goldEnd - goldStart + goldSpent);
   out += fmt::format("gold spent: {}\n", goldSpent);
   out += fmt::format("customers per 10 minutes: {}\n", fmt::join(servedPerWindow, " "));
+  out += fmt::format("gold earned per 10 minutes: {}\n", fmt::join(goldPerWindow, " "));
   return out;
 }

@@ -30,7 +30,10 @@ void ProgressionFacts::Watch(double gameSeconds) {
   levelRewardsTaken = data->GetStreetUpRewardCount() - levelRewardsStart;
   levelRewardsDue = data->GetStreetUpCanGetRewardCount();
   const int32_t level = data->StreetLevel();
-  if (level != streetLevel && streetLevel != 0) streetLevelReachedAt = gameSeconds / 60;
+  if (level != streetLevel && streetLevel != 0) {
+    streetLevelReachedAt = gameSeconds / 60;
+    streetLevelRises.emplace_back(level, streetLevelReachedAt);
+  }
   streetLevel = level;
   guideDone = data->IsGuide();
   taskStepEnd = data->TaskStep();
@@ -59,6 +62,9 @@ std::string ProgressionFacts::Format() const {
     out += fmt::format("street level reached: {} at {:.1f} minutes\n", streetLevel, streetLevelReachedAt);
   else
     out += fmt::format("street level reached: {} (held since the start)\n", streetLevel);
+  std::string rises;
+  for (const auto& [level, minute] : streetLevelRises) rises += fmt::format("{}{}@{:.1f}", rises.empty() ? "" : " ", level, minute);
+  out += fmt::format("street levels reached at minutes: {}\n", rises.empty() ? "-" : rises);
   out += fmt::format("server rewards granted: {}\n", rewardsGranted);
   out += fmt::format("server rewards refused: {}\n", rewardsRefused);
   out += fmt::format("customers served today: {} -> {}\n", todayCustomersStart, todayCustomersEnd);

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct ProgressionFacts {
   bool watching = false;
@@ -20,6 +22,7 @@ struct ProgressionFacts {
   // Cash reward claims the server answered: granted, or refused (an error or not valid).
   int64_t rewardsGranted = 0, rewardsRefused = 0;
   double streetLevelReachedAt = -1;  // game minutes into the session; -1: the level it started with
+  std::vector<std::pair<int32_t, double>> streetLevelRises;  // each level reached, with its game minute
   int32_t todayCustomersStart = 0, todayCustomersEnd = 0;
 
   // Once per step (the session's game time in seconds).

@@ -2,10 +2,13 @@
 """Plays headless sessions with each bot over several seeds and writes what they measured
 into docs/balance.md (section 8, between its markers), beside the targets.
 
-Usage: scripts/balance_headless.py [--game PATH] [--minutes N] [--seeds 1,2,3] [--jobs N] [--dry-run]
+Usage: scripts/balance_headless.py [--game PATH] [--minutes N] [--days N] [--seeds 1,2,3] [--jobs N] [--dry-run]
   --game     the snackstreet program (default: build/release/apps/snackstreet, else
              build/test/apps/snackstreet)
   --minutes  game minutes per session (default 60)
+  --days     play N days (one session of --minutes each, from --start, default
+             "2027-01-04 20:00") and write the week's tables (section 8, between its own
+             markers) instead of the single session's
   --with-ads play with the shipped advert switch; by default the runs use a copy of
              config/client.json with "ads.show_ads" false, so the active player's rewarded
              videos are granted at once (the casual and idle players never ask for one)
@@ -25,6 +28,10 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 DOC = os.path.join(ROOT, "docs", "balance.md")
 BEGIN = "<!-- headless-runs:begin -->"
 END = "<!-- headless-runs:end -->"
+WEEK_BEGIN = "<!-- headless-week:begin -->"
+WEEK_END = "<!-- headless-week:end -->"
+# The guide-task chain is done once the step passes the last row of the task table.
+TASK_ROWS = len(json.load(open(os.path.join(ROOT, "assets", "Tables", "TaskTable.json"), encoding="utf-8")))
 BOTS = ["active", "casual", "idle"]
 
 
@@ -60,15 +67,17 @@ def config_without_adverts(folder):
     return path
 
 
-def run(game, bot, seed, minutes, with_ads):
+def run(game, bot, seed, minutes, with_ads, days=None, start=None):
     folder = tempfile.mkdtemp(prefix=f"snack-balance-{bot}-{seed}-")
     try:
         env = dict(os.environ)
         if not with_ads:
             env["SNACK_CLIENT_CONFIG"] = config_without_adverts(folder)
-        result = subprocess.run([game, "--headless", "--bot", bot, "--minutes", str(minutes), "--seed", str(seed),
-                                 "--data-dir", os.path.join(folder, "data")], capture_output=True, text=True,
-                                timeout=7200, env=env)
+        command = [game, "--headless", "--bot", bot, "--minutes", str(minutes), "--seed", str(seed),
+                   "--data-dir", os.path.join(folder, "data")]
+        if days:
+            command += ["--days", str(days), "--start", start]
+        result = subprocess.run(command, capture_output=True, text=True, timeout=7200, env=env)
         if result.returncode != 0:
             sys.exit(f"{bot} seed {seed} failed ({result.returncode}):\n{result.stderr[-2000:]}")
         return facts(result.stdout)
@@ -86,8 +95,14 @@ def first_purchase_minute(f):
     return min(minutes) if minutes else None
 
 
-def windows(f):
-    return [int(x) for x in (f.get("customers per 10 minutes") or "").split()]
+def windows(f, fact="customers per 10 minutes"):
+    return [int(x) for x in (f.get(fact) or "").split()]
+
+
+def hourly(w):
+    # Whole game hours only (six 10-minute windows each); a shorter run gives its one part-hour.
+    hours = [sum(w[i:i + 6]) for i in range(0, len(w) - len(w) % 6, 6)]
+    return hours or ([sum(w)] if w else [])
 
 
 def summarise(results, minutes):
@@ -108,6 +123,8 @@ def summarise(results, minutes):
                 "desk": f.get("desk income collected", "?"),
                 "earned": int(number(f.get("gold earned"), 0)), "spent": int(number(f.get("gold spent"), 0)),
                 "windows": w, "stopped": stopped,
+                "hours": hourly(w), "gold_hours": hourly(windows(f, "gold earned per 10 minutes")),
+                "solicit_taps": f.get("solicit button uses", "?"), "solicit_videos": f.get("boosts solicit", "?"),
             })
     return rows
 
@@ -139,24 +156,119 @@ def markdown(rows, minutes, seeds, with_ads):
         stops = [r for r in mine if r["stopped"]]
         lines.append(f"| Customers served in every 10-minute window after the first | {bot} | "
                      f"{'met in every run' if not stops else 'missed: ' + ', '.join('seed %d windows %s' % (r['seed'], r['stopped']) for r in stops)} |")
-        rising = [r for r in mine if len(r["windows"]) >= 2 and r["windows"][-1] >= r["windows"][0]]
-        lines.append(f"| Customers per hour rising with the purchases (last window ≥ first) | {bot} | "
-                     f"{len(rising)} of {len(mine)} runs |")
+        rising = [r for r in mine if len(r["hours"]) >= 2 and r["hours"][-1] > r["hours"][0]]
+        lines.append(f"| Customers per game hour rising with the purchases (last hour > first) | {bot} | "
+                     f"{len(rising)} of {len(mine)} runs ({'; '.join(' '.join(map(str, r['hours'])) for r in mine)}) |")
+        gold_rising = [r for r in mine if len(r["gold_hours"]) >= 2 and r["gold_hours"][-1] > r["gold_hours"][0]]
+        lines.append(f"| Gold earned per game hour rising with the purchases (last hour > first) | {bot} | "
+                     f"{len(gold_rising)} of {len(mine)} runs ({'; '.join(' '.join(map(str, r['gold_hours'])) for r in mine)}) |")
     lines += ["", "| Bot | Seed | Served | First purchase (min) | Second stall (min) | Purchases | Stall levels | Dirtied / cleaned | "
-              "No clean stall (min) | Desk collected | Gold earned / spent | Customers per 10 min |",
-              "|---|---|---|---|---|---|---|---|---|---|---|---|"]
+              "No clean stall (min) | Desk collected | Gold earned / spent | Solicit videos / button uses | Customers per hour | "
+              "Gold per hour | Customers per 10 min |",
+              "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
     for r in rows:
         lines.append(f"| {r['bot']} | {r['seed']} | {r['served']} | {fmt_min(r['first'])} | {fmt_min(r['second'])} | "
                      f"{r['purchases']} | {r['levels']} | {r['dirtied']} / {r['cleaned']} | {r['noclean'] or '—'} | "
-                     f"{r['desk']} | {r['earned']} / {r['spent']} | {' '.join(map(str, r['windows']))} |")
+                     f"{r['desk']} | {r['earned']} / {r['spent']} | {r['solicit_videos']} / {r['solicit_taps']} | "
+                     f"{' '.join(map(str, r['hours']))} | {' '.join(map(str, r['gold_hours']))} | {' '.join(map(str, r['windows']))} |")
     lines += ["", END]
     return "\n".join(lines) + "\n"
+
+
+def day_facts(f, day):
+    prefix = f"day {day} "
+    return {k[len(prefix):]: v for k, v in f.items() if k.startswith(prefix)}
+
+
+def after_arrow(text):
+    return (text or "?").split("->")[-1].split("(")[0].strip()
+
+
+def week_rows(f, days):
+    rows = []
+    for d in range(1, days + 1):
+        g = day_facts(f, d)
+        if not g:
+            continue
+        tasks = sum(int(number(g.get(f"tasks claimed {k}"), 0)) for k in ("daily", "achievement", "guide"))
+        rows.append({
+            "level": g.get("street level", "?"), "gold": after_arrow(g.get("gold")), "cash": after_arrow(g.get("cash (yuan)")),
+            "served": g.get("customers served", "?"),
+            "purchases": sum(int(number(v, 0)) for k, v in g.items() if k.startswith("purchases ")),
+            "tasks": tasks, "step": after_arrow(g.get("guide task step")), "streak": g.get("sign-in streak", "?"),
+            "tiers": g.get("withdrawn tiers (yuan)", "-") or "-", "rises": g.get("street levels reached at minutes", "-"),
+            "granted": g.get("server rewards granted", "?"), "refused": g.get("server rewards refused", "?"),
+        })
+    return rows
+
+
+def level_two_minute(rows):
+    for rise in (rows[0]["rises"] if rows else "-").split():
+        level, _, minute = rise.partition("@")
+        if int(level) >= 2:
+            return float(minute)
+    return None
+
+
+def week_markdown(results, days, minutes, seeds, start, with_ads):
+    lines = [WEEK_BEGIN, "", f"Produced by `scripts/balance_headless.py --days {days} --minutes {minutes}`: `snackstreet --headless "
+             f"--days {days} --minutes {minutes} --start \"{start}\" --bot B --seed S` for seeds {', '.join(map(str, seeds))}, "
+             "each on a fresh data folder. " + ("The shipped advert switch was on." if with_ads else
+             "The advert switch was off (`ads.show_ads` false), so the active player's rewarded videos were granted at once."), ""]
+    by_bot = {bot: [(seed, week_rows(f, days)) for seed, f in results.get(bot, [])] for bot in BOTS}
+    active = by_bot.get("active") or []
+    if active:
+        twos = [level_two_minute(rows) for _, rows in active]
+        firsts = [rows[0]["tiers"] if rows else "-" for _, rows in active]
+        finals = [rows[-1]["step"] if rows else "?" for _, rows in active]
+        done = [s for s in finals if s.isdigit() and int(s) > TASK_ROWS]
+        lines += ["| Target | Active player | Met |", "|---|---|---|",
+                  f"| Street level 2 within the first 10 minutes | level 2 at minute {', '.join(fmt_min(x) for x in twos)} | "
+                  f"{'yes' if all(x is not None and x <= 10 for x in twos) else 'no'} |",
+                  f"| First cash-out tier (0.30 yuan) on day 1 | day 1 tiers withdrawn: {' / '.join(firsts)} | "
+                  f"{'yes' if all('0.3' in t for t in firsts) else 'no'} |",
+                  f"| The whole guide-task chain ({TASK_ROWS} tasks) | step at the end of the week: {' / '.join(finals)} | "
+                  f"{'yes' if len(done) == len(finals) else 'no'} |",
+                  f"| A check-in every day | streak on day {days}: "
+                  f"{' / '.join(rows[-1]['streak'] if rows else '?' for _, rows in active)} | "
+                  f"{'yes' if all(rows and rows[-1]['streak'] == str(days) for _, rows in active) else 'no'} |", ""]
+    for bot in BOTS:
+        runs = by_bot.get(bot) or []
+        if not runs:
+            continue
+        lines += [f"{bot.capitalize()} player, by day (seeds {' / '.join(str(seed) for seed, _ in runs)}):", "",
+                  "| Day | Street level | Gold at the end | Cash (yuan) at the end | Customers served | Purchases | Tasks claimed | "
+                  "Guide task step | Check-in streak | Tiers withdrawn (yuan) | Server rewards granted | Server rewards refused |",
+                  "|---|---|---|---|---|---|---|---|---|---|---|---|"]
+        for d in range(days):
+            day = [rows[d] if d < len(rows) else None for _, rows in runs]
+
+            def col(key, day=day):
+                return " / ".join(str(r[key]) if r else "?" for r in day)
+            lines.append(f"| {d + 1} | {col('level')} | {col('gold')} | {col('cash')} | {col('served')} | {col('purchases')} | "
+                         f"{col('tasks')} | {col('step')} | {col('streak')} | {col('tiers')} | {col('granted')} | "
+                         f"{col('refused')} |")
+        lines.append("")
+    lines.append(WEEK_END)
+    return "\n".join(lines) + "\n"
+
+
+def write_section(begin, end, section):
+    doc = open(DOC, encoding="utf-8").read()
+    if begin in doc and end in doc:
+        doc = doc[:doc.index(begin)] + section.rstrip("\n") + doc[doc.index(end) + len(end):]
+    else:
+        doc = doc.rstrip("\n") + "\n\n" + section
+    open(DOC, "w", encoding="utf-8").write(doc)
+    print(f"wrote {DOC}", file=sys.stderr)
 
 
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--game")
     ap.add_argument("--minutes", type=int, default=60)
+    ap.add_argument("--days", type=int)
+    ap.add_argument("--start", default="2027-01-04 20:00")
     ap.add_argument("--seeds", default="1,2,3")
     ap.add_argument("--bots", default=",".join(BOTS))
     ap.add_argument("--with-ads", action="store_true")
@@ -166,23 +278,23 @@ def main():
     game = find_game(args.game)
     seeds = [int(s) for s in args.seeds.split(",")]
     runs = [(bot, seed) for bot in args.bots.split(",") for seed in seeds]
-    print(f"{len(runs)} sessions of {args.minutes} game minutes, {args.jobs} at a time ...", file=sys.stderr, flush=True)
+    print(f"{len(runs)} runs of {args.days or 1} x {args.minutes} game minutes, {args.jobs} at a time ...", file=sys.stderr,
+          flush=True)
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        done = list(pool.map(lambda r: run(game, r[0], r[1], args.minutes, args.with_ads), runs))
+        done = list(pool.map(lambda r: run(game, r[0], r[1], args.minutes, args.with_ads, args.days, args.start), runs))
     results = {}
     for (bot, seed), f in zip(runs, done):
         results.setdefault(bot, []).append((seed, f))
-    section = markdown(summarise(results, args.minutes), args.minutes, seeds, args.with_ads)
+    if args.days:
+        section = week_markdown(results, args.days, args.minutes, seeds, args.start, args.with_ads)
+        begin, end = WEEK_BEGIN, WEEK_END
+    else:
+        section = markdown(summarise(results, args.minutes), args.minutes, seeds, args.with_ads)
+        begin, end = BEGIN, END
     if args.dry_run:
         print(section)
         return
-    doc = open(DOC, encoding="utf-8").read()
-    if BEGIN in doc and END in doc:
-        doc = doc[:doc.index(BEGIN)] + section.rstrip("\n") + doc[doc.index(END) + len(END):]
-    else:
-        doc = doc.rstrip("\n") + "\n\n" + section
-    open(DOC, "w", encoding="utf-8").write(doc)
-    print(f"wrote {DOC}", file=sys.stderr)
+    write_section(begin, end, section)
 
 
 if __name__ == "__main__":

@@ -1,46 +1,23 @@
 #pragma once
-// The task dialog: two tabs, the six daily tasks and the five achievements, one row each with
-// its name, reward, progress and claim button (a TaskItem), in a recycling list ("Rows").
-// Claimed rows go to the end of their list; a claimable row lights its tab's red dot, which
-// only the claim's hide message puts out. Each opening rolls the interstitial chance of the
-// task screen.
+// The task dialog's shell: opens over the main screen, closed by a tap on its mask or on
+// "Btn_Close", rolls the interstitial chance of the task screen on each opening and puts a
+// TaskControl on its "DialogTask" panel, which shows the two tabs and their task rows.
 
-#include <vector>
-
-#include "engine/RecyclingListView.h"
 #include "framework/DialogBase.h"
-#include "framework/MsgRoles.h"
-#include "progression/TaskData.h"
+#include "progression/TaskControl.h"
 
-class DialogTask : public DialogBase, public IMsgReceiver {
+class DialogTask : public DialogBase {
   SNACK_VIEW(DialogTask)
  public:
-  static constexpr const char* kRowPath = "UI/Dialog/Item/TaskItem";
-
-  bool isSelectEveryDayTask = true;
-  engine::Handle<engine::Node> dailyDot, achievementDot, dailyTab, achievementTab;
-  engine::Handle<engine::RecyclingListView> list;
-  std::vector<TaskData> shown;
+  engine::Handle<TaskControl> control;
 
   void OnInit(const MsgArgs& args) override;
   void OnClick(engine::Node* node) override;
-  void OnDestroy() override;
 
-  void SelectEveryDayTask();
-  void SelectAchievementTask();
-  void Reload();
-  engine::RecyclingListView* List() const { return list.Get(); }
-  // Daily rows when the daily tab is selected, else the achievements (claimed rows last).
-  std::vector<TaskData> Rows(bool daily);
-  void GetReward(size_t index);
-  // Test control: today's counters set so that the first four tasks can be claimed.
-  void taskZuobi();
+  TaskControl* Control() const { return control.Get(); }
+  engine::RecyclingListView* List() const { return control ? control->List() : nullptr; }
 
  protected:
   void OnInitFront() override;
   void OnInitSkinFront() override;
-
- private:
-  void ToggleTask();
-  engine::Node* MakeRow();
 };

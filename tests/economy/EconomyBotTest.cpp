@@ -6,6 +6,7 @@
 #include "EconomyBot.h"
 #include "EconomyFacts.h"
 #include "EconomyFixture.h"
+#include "data/TaskTableMgr.h"
 #include "street/ReceptionData.h"
 
 namespace economytest {
@@ -47,6 +48,37 @@ TEST_F(EconomyBotTest, TheActivePlayerBuysEarlySpendsItsGoldAndCleansEveryDirtyS
   for (const char* line : {"purchases stalls: ", "stall levels: ", "stalls dirtied: ", "boosts solicit: ",
                            "desk income collected: ", "gold earned: ", "gold spent: "})
     EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+TEST_F(EconomyBotTest, TheActivePlayerSavesUpForTheGuideTasksItemOnceItIsWithinReach) {
+  // A minute of play past the guide-task chain: the player spends as it earns and sees what
+  // the street earns.
+  auto* data = DataManager::Instance();
+  data->SetTaskStep(TaskTableMgr::Instance()->TableCount() + 1);
+  Play(HeadlessBot::Kind::Active, 1);
+  // Task 49 asks for the neon sign (ornament 5), dearer than anything else in the store; the
+  // player is a little short of it.
+  data->SetTaskStep(49);
+  const std::optional<StoreItem> goal = EconomyBot::GuidePurchase();
+  ASSERT_TRUE(goal.has_value());
+  EXPECT_EQ(goal->kind, StoreKind::Adornment);
+  EXPECT_EQ(goal->type, 5);
+  const int price = goal->Target()->Price;
+  data->SetGold(price - 100);
+  // A purchase the player was making as the task came up is finished first.
+  Run(2.5);
+  auto levels = [data] {
+    std::vector<int32_t> all = data->ShopList();
+    for (const auto& list : {data->StaffList(), data->DishesList(), data->AdornmentList()}) all.insert(all.end(), list.begin(), list.end());
+    all.push_back(data->ReceptionLevel());
+    return all;
+  };
+  std::vector<int32_t> before = levels();
+  before[data->ShopList().size() + data->StaffList().size() + data->DishesList().size() + 4] = 1;  // the sign, bought
+  const bool bought = RunUntil([data] { return data->AdornmentList()[4] >= 1; }, 180);
+  ASSERT_TRUE(bought) << "the sign is bought once the missing gold is earned";
+  EXPECT_EQ(levels(), before) << "nothing else was bought while saving";
+  EXPECT_FALSE(EconomyBot::GuidePurchase().has_value()) << "the task's item is bought";
 }
 
 TEST_F(EconomyBotTest, TheCasualPlayerNeverWatchesAndLeavesDirtyStallsDirty) {

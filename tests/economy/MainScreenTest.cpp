@@ -5,7 +5,11 @@
 // of the panel; the task and sign-in lists are recycling lists tapped where they are drawn;
 // a stall's speech stays inside its bubble. The frames are kept as screenshots.
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "EconomyFixture.h"
 #include "engine/Text.h"
@@ -158,6 +162,44 @@ TEST_F(MainScreenTest, TheTaskDialogListsItsRowsInARecyclingListAndARowClaimsWhe
   Draw("DialogTask_achievements");
 }
 
+TEST_F(MainScreenTest, TheTaskContentStylesItsTabsAndItsShortcutStaysOutOfAPlayersWay) {
+  TapWhereDrawn(scene().FindNode("Btn_Task"));
+  Run(1);
+  auto* dialog = Dialog<DialogTask>(DialogName::DialogTask);
+  ASSERT_NE(dialog, nullptr);
+  TaskControl* tasks = dialog->Control();
+  ASSERT_NE(tasks, nullptr);
+  ASSERT_TRUE(tasks->EveryDayTask.Get() && tasks->AchievementTask.Get() && tasks->EveryDayTaskBG.Get() &&
+              tasks->AchievementTaskBG.Get());
+  EXPECT_TRUE(tasks->isSelectEveryDayTask);
+  EXPECT_EQ(tasks->AchievementTasks.size(), 5u) << "the achievements are evaluated for their dot";
+  auto width = [](const engine::Handle<engine::Node>& tab) { return tab->rect().sizeDelta.x; };
+  EXPECT_FLOAT_EQ(width(tasks->EveryDayTask), TaskControl::kSelectedWidth);
+  EXPECT_FLOAT_EQ(width(tasks->AchievementTask), TaskControl::kUncheckedWidth);
+
+  // The tab turns over in a tenth of a second, sprite and width.
+  TapWhereDrawn(scene().FindNode("Btn_AchievementTask"));
+  Run(0.2);
+  EXPECT_FALSE(tasks->isSelectEveryDayTask);
+  EXPECT_FLOAT_EQ(width(tasks->AchievementTask), TaskControl::kSelectedWidth);
+  EXPECT_FLOAT_EQ(width(tasks->EveryDayTask), TaskControl::kUncheckedWidth);
+  EXPECT_EQ(tasks->AchievementTask->GetComponent<engine::Image>()->spritePath, TaskControl::kSelectedSprite);
+  EXPECT_EQ(tasks->EveryDayTask->GetComponent<engine::Image>()->spritePath, TaskControl::kUncheckedSprite);
+
+  // The developer's shortcut is not drawn for a player; pressed, it readies the first four
+  // daily tasks.
+  ASSERT_NE(tasks->zuobi.Get(), nullptr);
+  renderer->Layout(scene());
+  EXPECT_FALSE(DrawnCentre(tasks->zuobi->node()).has_value());
+  tasks->zuobi->Click();
+  TapWhereDrawn(scene().FindNode("Btn_EveryDayTask"));
+  Run(0.2);
+  int done = 0;
+  for (const TaskData& t : tasks->EveryDayTasks) done += t.taskID <= 3 && t.status == TaskStatus::done;
+  EXPECT_EQ(done, 4);
+  EXPECT_TRUE(tasks->EveryDayRedDot->activeSelf());
+}
+
 TEST_F(MainScreenTest, TheQueueOrderBubblesPilesAndHeartsOfAFullStreetAreHitWhereTheyAreDrawn) {
   // Every stall open with its staff and dishes, after a restart so that the street is built so.
   auto* data = DataManager::Instance();
@@ -245,6 +287,72 @@ TEST_F(MainScreenTest, TheQueueOrderBubblesPilesAndHeartsOfAFullStreetAreHitWher
   EXPECT_GE(piles, 3);
   Run(3);  // the coins fly to the counter
   EXPECT_GT(data->Gold(), gold) << "the collected piles paid";
+}
+
+// What covers a stall's sign: the UI items drawn over any point of the sign's text, by name.
+std::vector<std::string> CoveringSign(render::Renderer& renderer, engine::Node& sign) {
+  const auto* text = sign.GetComponent<engine::Text>();
+  if (!text) return {"(no text)"};
+  // The text's own extent where the street draws it (centred on its node, canvas pixels
+  // scaled to the output), with a little margin for the glyphs' overhang.
+  const float s = renderer.viewport().scale() * std::abs(sign.lossyScale().y);
+  const float w = renderer.MeasureText(text->text, text->fontSize, text->bold) * s + 4;
+  const float h = static_cast<float>(text->fontSize) * s + 4;
+  const base::Vec2 c = renderer.street().WorldToPixel(sign.position());
+  std::vector<std::string> covering;
+  constexpr int kSteps = 8;
+  for (int i = 0; i <= kSteps; ++i)
+    for (int j = 0; j <= kSteps; ++j) {
+      const base::Vec2 pixel{c.x - w / 2 + w * i / kSteps, c.y - h / 2 + h * j / kSteps};
+      const base::Vec2 canvas = renderer.viewport().PixelToCanvas(pixel);
+      for (const auto& item : renderer.ui().items()) {
+        if (item.alpha <= 0 || !item.Contains(canvas)) continue;
+        if (const auto* image = dynamic_cast<const engine::Image*>(item.component); image && image->color.a <= 0) continue;
+        if (const auto* label = dynamic_cast<const engine::Text*>(item.component); label && label->text.empty()) continue;
+        if (std::find(covering.begin(), covering.end(), item.node->name()) == covering.end())
+          covering.push_back(item.node->name());
+      }
+    }
+  return covering;
+}
+
+TEST_F(MainScreenTest, NoPartOfTheUiCoversAStallsSign) {
+  // A new player's street (stall 1 open, the other four to let) and the full street after a
+  // restart: every sign drawn, the "空铺招租" of a stall to let and the name of an open one.
+  auto check = [&](const char* street) {
+    renderer->Layout(scene());
+    int signs = 0;
+    for (int n = 1; n <= 5; ++n) {
+      Shop* shop = ShopControl::Instance()->GetShop(n);
+      ASSERT_NE(shop, nullptr) << n;
+      for (const std::string part : {"Rent_", "Sprit_"}) {
+        engine::Node* sign = shop->node()->Find(part + std::to_string(n) + "/Name");
+        ASSERT_NE(sign, nullptr) << part << n;
+        if (!sign->ActiveInHierarchy()) continue;
+        ++signs;
+        const std::vector<std::string> covering = CoveringSign(*renderer, *sign);
+        std::string names;
+        for (const std::string& name : covering) names += " " + name;
+        EXPECT_TRUE(covering.empty()) << street << ": the sign of stall " << n << " (" << part << ") is under" << names;
+      }
+    }
+    EXPECT_EQ(signs, 5) << street << ": one sign a stall";
+  };
+  Run(60);
+  check("a new player's street");
+  EXPECT_TRUE(ShopControl::Instance()->GetShop(2)->node()->Find("Rent_2/Name")->ActiveInHierarchy()) << "stall 2 is to let";
+
+  auto* data = DataManager::Instance();
+  auto all = [](std::vector<int32_t> levels) {
+    for (auto& level : levels) level = std::max(level, 1);
+    return levels;
+  };
+  data->SetShopList(all(data->ShopList()));
+  data->SetStaffList(all(data->StaffList()));
+  Settle();
+  StartGame();
+  Run(60);
+  check("the full street");
 }
 
 TEST_F(MainScreenTest, TheSignInTiersAreARecyclingListWithTheCurrentTierFirst) {

@@ -139,15 +139,18 @@ TEST_F(NoviceGuideTest, TheTaskDialogListsSixDailyRowsAndItsButtonClaimsADoneRow
   DataManager::Instance()->SetTodayCollectCount(15);  // five solicit uses taken: task 3 is done
   DialogMgr::Instance()->ShowDialog(DialogName::DialogTask);
   world.engine().RunFor(1);
-  auto* dialog = dynamic_cast<DialogTask*>(DialogMgr::Instance()->Find(DialogName::DialogTask));
-  ASSERT_NE(dialog, nullptr);
-  ASSERT_EQ(dialog->shown.size(), 6u);
-  size_t solicit = dialog->shown.size();
-  for (size_t i = 0; i < dialog->shown.size(); ++i)
-    if (dialog->shown[i].taskID == 3) solicit = i;
-  ASSERT_LT(solicit, dialog->shown.size());
-  EXPECT_EQ(dialog->shown[solicit].status, TaskStatus::done);
-  EXPECT_TRUE(dialog->dailyDot->activeSelf());
+  auto* shell = dynamic_cast<DialogTask*>(DialogMgr::Instance()->Find(DialogName::DialogTask));
+  ASSERT_NE(shell, nullptr);
+  TaskControl* dialog = shell->Control();
+  ASSERT_NE(dialog, nullptr) << "the dialog's panel carries the task content";
+  const std::vector<TaskData>& shown = dialog->EveryDayTasks;
+  ASSERT_EQ(shown.size(), 6u);
+  size_t solicit = shown.size();
+  for (size_t i = 0; i < shown.size(); ++i)
+    if (shown[i].taskID == 3) solicit = i;
+  ASSERT_LT(solicit, shown.size());
+  EXPECT_EQ(shown[solicit].status, TaskStatus::done);
+  EXPECT_TRUE(dialog->EveryDayRedDot->activeSelf());
   const int64_t before = DataManager::Instance()->Gold();
   ASSERT_NE(dialog->List(), nullptr);
   ASSERT_NE(dialog->List()->RowAt(static_cast<int>(solicit)), nullptr) << "the row is in view";
@@ -156,9 +159,9 @@ TEST_F(NoviceGuideTest, TheTaskDialogListsSixDailyRowsAndItsButtonClaimsADoneRow
   EXPECT_TRUE(DataManager::Instance()->EveryDayTaskIsComplete()[3]);
   EXPECT_EQ(DataManager::Instance()->Gold(), before + 3600);
   // The claimed row went to the end of the list, and its dot is out.
-  EXPECT_EQ(dialog->shown.back().taskID, 3);
-  EXPECT_EQ(dialog->shown.back().status, TaskStatus::complete);
-  EXPECT_FALSE(dialog->dailyDot->activeSelf());
+  EXPECT_EQ(shown.back().taskID, 3);
+  EXPECT_EQ(shown.back().status, TaskStatus::complete);
+  EXPECT_FALSE(dialog->EveryDayRedDot->activeSelf());
 }
 
 }  // namespace
