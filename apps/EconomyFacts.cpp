@@ -4,6 +4,8 @@
 
 #include "data/ProfileManager.h"
 #include "data/records/DataManager.h"
+#include "framework/MsgNameDefine.h"
+#include "framework/MsgRoles.h"
 #include "framework/PanelMgr.h"
 #include "screens/StoreItem.h"
 #include "street/Shop.h"
@@ -22,6 +24,18 @@ void Compare(const std::vector<int32_t>& before, const std::vector<int32_t>& aft
 }
 
 }  // namespace
+
+class EconomyFacts::PileGold : public IMsgReceiver {
+ public:
+  PileGold() {
+    // A pile's message carries (position, red envelope, gold).
+    RegisterMsg(MsgNameDefine::MSG_UP_REWARD, MsgCallback([this](const MsgArgs& args) {
+                  if (const int32_t* gold = args.At<int32_t>(2)) total += *gold;
+                }));
+  }
+  ~PileGold() override { CancelLogicMsg(MsgNameDefine::MSG_UP_REWARD); }
+  int64_t total = 0;
+};
 
 void EconomyFacts::Count(const std::string& kind, double minute, int64_t price) {
   Kind& k = purchases[kind];
@@ -52,6 +66,7 @@ void EconomyFacts::Watch(double gameSeconds) {
     todayRevenue_ = data->TodayTotalRevenue();
     customersAtWindow_ = data->CustomerCount();
     earnedAtWindow_ = 0;
+    piles_ = std::make_shared<PileGold>();
     solicitUses_ = ProfileManager::Instance()->SolicitCustomerNum();
     nextWindow_ = gameSeconds + kWindowMinutes * 60;
     for (int n = 1; n <= 5; ++n)
@@ -120,6 +135,9 @@ void EconomyFacts::Watch(double gameSeconds) {
     const int64_t earned = data->Gold() - goldStart + goldSpent;
     goldPerWindow.push_back(earned - earnedAtWindow_);
     earnedAtWindow_ = earned;
+    const int64_t paid = piles_ ? piles_->total : 0;
+    paidPerWindow.push_back(paid - paidAtWindow_);
+    paidAtWindow_ = paid;
     nextWindow_ += kWindowMinutes * 60;
   }
   stallLevels = shops;
@@ -152,5 +170,6 @@ std::string EconomyFacts::Format() const {
   out += fmt::format("gold spent: {}\n", goldSpent);
   out += fmt::format("customers per 10 minutes: {}\n", fmt::join(servedPerWindow, " "));
   out += fmt::format("gold earned per 10 minutes: {}\n", fmt::join(goldPerWindow, " "));
+  out += fmt::format("gold paid by customers per 10 minutes: {}\n", fmt::join(paidPerWindow, " "));
   return out;
 }

@@ -2,13 +2,14 @@
 // What a headless session tells about the economy: purchases by kind with the game minute of
 // the first, the stall levels at the end, stalls dirtied and cleaned, boosts used by kind,
 // the desk income collected, gold earned and spent, customers served in every 10-minute
-// window and the gold earned in each, and (for a player who never cleans) when no open stall
-// was clean any more.
+// window with the gold earned in each and the part of it customers paid at the piles, and (for
+// a player who never cleans) when no open stall was clean any more.
 // Watched once a step while the main panel is up; minutes count from the session's start.
 
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ class EconomyFacts {
   double noCleanStallMinute = -1;  // every open stall dirty
   std::vector<int64_t> servedPerWindow;
   std::vector<int64_t> goldPerWindow;  // gold earned (the balance's rise plus what was spent)
+  std::vector<int64_t> paidPerWindow;  // of it, the gold of the customers' piles collected
   int64_t solicitTaps = 0;             // uses of the main panel's solicit button
 
  private:
@@ -46,7 +48,10 @@ class EconomyFacts {
   int32_t desk_ = 0;
   std::array<int, 5> states_{};
   int32_t collect_ = 0, auto_ = 0, double_ = 0, todayRevenue_ = 0;
-  int64_t customersAtWindow_ = 0, earnedAtWindow_ = 0;
+  // Sums the gold of every pile collected (the street's "MSG_UP_REWARD"); shared by copies.
+  class PileGold;
+  std::shared_ptr<PileGold> piles_;
+  int64_t customersAtWindow_ = 0, earnedAtWindow_ = 0, paidAtWindow_ = 0;
   int32_t solicitUses_ = 0;
   double nextWindow_ = 0;
 };

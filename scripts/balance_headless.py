@@ -124,9 +124,15 @@ def summarise(results, minutes):
                 "earned": int(number(f.get("gold earned"), 0)), "spent": int(number(f.get("gold spent"), 0)),
                 "windows": w, "stopped": stopped,
                 "hours": hourly(w), "gold_hours": hourly(windows(f, "gold earned per 10 minutes")),
+                "paid_hours": hourly(windows(f, "gold paid by customers per 10 minutes")),
                 "solicit_taps": f.get("solicit button uses", "?"), "solicit_videos": f.get("boosts solicit", "?"),
             })
     return rows
+
+
+def per_customer(r):
+    # The gold customers paid at the piles, per customer served, hour by hour.
+    return [paid / served if served else None for paid, served in zip(r["paid_hours"], r["hours"])]
 
 
 def fmt_min(v):
@@ -162,15 +168,20 @@ def markdown(rows, minutes, seeds, with_ads):
         gold_rising = [r for r in mine if len(r["gold_hours"]) >= 2 and r["gold_hours"][-1] > r["gold_hours"][0]]
         lines.append(f"| Gold earned per game hour rising with the purchases (last hour > first) | {bot} | "
                      f"{len(gold_rising)} of {len(mine)} runs ({'; '.join(' '.join(map(str, r['gold_hours'])) for r in mine)}) |")
+        per = [per_customer(r) for r in mine]
+        per_rising = [p for p in per if len(p) >= 2 and None not in p and p[-1] > p[0]]
+        lines.append(f"| Gold a customer pays rising with the purchases (last hour > first) | {bot} | "
+                     f"{len(per_rising)} of {len(mine)} runs ({'; '.join(' '.join(fmt_min(x) for x in p) for p in per)}) |")
     lines += ["", "| Bot | Seed | Served | First purchase (min) | Second stall (min) | Purchases | Stall levels | Dirtied / cleaned | "
               "No clean stall (min) | Desk collected | Gold earned / spent | Solicit videos / button uses | Customers per hour | "
-              "Gold per hour | Customers per 10 min |",
-              "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
+              "Gold earned per hour | Gold paid by customers per hour | Customers per 10 min |",
+              "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
     for r in rows:
         lines.append(f"| {r['bot']} | {r['seed']} | {r['served']} | {fmt_min(r['first'])} | {fmt_min(r['second'])} | "
                      f"{r['purchases']} | {r['levels']} | {r['dirtied']} / {r['cleaned']} | {r['noclean'] or '—'} | "
                      f"{r['desk']} | {r['earned']} / {r['spent']} | {r['solicit_videos']} / {r['solicit_taps']} | "
-                     f"{' '.join(map(str, r['hours']))} | {' '.join(map(str, r['gold_hours']))} | {' '.join(map(str, r['windows']))} |")
+                     f"{' '.join(map(str, r['hours']))} | {' '.join(map(str, r['gold_hours']))} | "
+                     f"{' '.join(map(str, r['paid_hours']))} | {' '.join(map(str, r['windows']))} |")
     lines += ["", END]
     return "\n".join(lines) + "\n"
 

@@ -265,51 +265,51 @@ def templates():
         ]))
 
     save("DialogAdornmentUp", purchase("DialogAdornmentUp", "店铺升级", "Btn_Buy", [
-        value_row("Text_Reward", "购买奖励：", -40, "UI/Texture/Main/icon_cash"),
-        node("RevenueRow", (460, 56), (0, -110), [image("UI/Texture/Store/row_bg", False, True)], [
+        value_row("Text_Reward", "购买奖励：", -80, "UI/Texture/Main/icon_cash"),
+        node("RevenueRow", (460, 56), (0, -150), [image("UI/Texture/Store/row_bg", False, True)], [
             node("Icon", (40, 40), (-195, 0), [image("UI/Texture/Main/icon_gold", preserve=True)]),
             node("Text_RevenueTitle", (240, 44), (-50, 0), [text("每分钟充值：", 28, TEXT, "MiddleLeft")]),
             node("Text_Revenue", (160, 44), (130, 0), [text("+0", 30, "#C0561B", "MiddleRight", bold=True)]),
         ]),
     ]))
     save("DialogStaff", purchase("DialogStaff", "员工升级", "Btn_DownLeveUp", [
-        node("Current", (460, 110), (0, -60), [image("UI/Texture/Store/row_bg", False, True)], [
+        node("Current", (460, 110), (0, -75), [image("UI/Texture/Store/row_bg", False, True)], [
             node("Caption", (120, 40), (-160, 26), [text("当前", 26, "#8B582C", "MiddleLeft")]),
             node("Text_Reward", (200, 40), (100, 26), [text("+0", 28, "#FF5A00", "MiddleRight", bold=True)]),
             node("Text_Buff", (420, 40), (0, -22), [text("", 28, TEXT)]),
         ]),
-        node("NextLevel", (460, 110), (0, -180), [image("UI/Texture/Store/row_bg", False, True, "#E9F6E3")], [
+        node("NextLevel", (460, 110), (0, -195), [image("UI/Texture/Store/row_bg", False, True, "#E9F6E3")], [
             node("Caption", (120, 40), (-160, 26), [text("下一级", 26, DARK_GREEN, "MiddleLeft")]),
             node("Text_NextReward", (200, 40), (100, 26), [text("+0", 28, "#FF5A00", "MiddleRight", bold=True)]),
             node("Text_NextBuff", (420, 40), (0, -22), [text("", 28, DARK_GREEN)]),
         ]),
-        node("FullofClass", (460, 110), (0, -180), [text("已满级", 40, "#C0561B", bold=True)], active=False),
+        node("FullofClass", (460, 110), (0, -195), [text("已满级", 40, "#C0561B", bold=True)], active=False),
         node("LeveUpShow", (600, 200), (0, 120), [image("UI/Texture/Store/row_bg", True, True)], [
             node("Text", (500, 60), (0, 30), [text("升级成功！", 36, DARK_GREEN, bold=True)]),
             node("Btn_CloseLeveup", (200, 70), (0, -50), [image("UI/Texture/Store/btn_orange", True, True), BUTTON], [
                 node("Text", (180, 60), (0, 3), [text("好的", 30, "#FFFFFF", bold=True)])]),
         ], active=False),
-    ], 900))
+    ], 960))
     save("DialogDishes", purchase("DialogDishes", "菜品", "Btn_DownLeveUp", [
-        value_row("Text_Reward", "购买奖励：", -30, "UI/Texture/Main/icon_cash"),
-        value_row("Text_Time", "制作时间：", -96, "UI/Texture/Main/icon_tips"),
-        value_row("Text_Revenue", "售价：", -162, "UI/Texture/Main/icon_gold"),
+        value_row("Text_Reward", "购买奖励：", -70, "UI/Texture/Main/icon_cash"),
+        value_row("Text_Time", "制作时间：", -136, "UI/Texture/Main/icon_tips"),
+        value_row("Text_Revenue", "售价：", -202, "UI/Texture/Main/icon_gold"),
     ], 900))
 
     # ---- boost dialogs
     def boost(name, title, picture, lines, button_name, label, count=True, colour="orange"):
         kids = [
-            node("Glow", (260, 260), (0, 150), [image("UI/Texture/Store/glow")]),
-            node("Img_Icon", (200, 170), (0, 150), [image(picture, preserve=True)]),
-            node("Text_Desc", (480, 110), (0, -10), [text(lines, 30, TEXT)]),
+            node("Glow", (240, 240), (0, 100), [image("UI/Texture/Store/glow")]),
+            node("Img_Icon", (200, 170), (0, 100), [image(picture, preserve=True)]),
+            node("Text_Desc", (480, 110), (0, -40), [text(lines, 30, TEXT)]),
         ]
         if count:
-            kids.append(node("Text_Count", (480, 44), (0, -90), [text("今日剩余 <color=red>0</color> 次", 28, "#8B582C", rich=True)]))
-        kids.append(node(button_name, (340, 100), (0, -190), [image(f"UI/Texture/Store/btn_{colour}", True, True), BUTTON], [
+            kids.append(node("Text_Count", (480, 44), (0, -120), [text("今日剩余 <color=red>0</color> 次", 28, "#8B582C", rich=True)]))
+        kids.append(node(button_name, (340, 100), (0, -225), [image(f"UI/Texture/Store/btn_{colour}", True, True), BUTTON], [
             node("Video", (56, 40), (-120, 3), [image("UI/Texture/Store/video", preserve=True)]),
             node("Text_Btn", (260, 70), (24, 3), [text(label, 34, "#FFFFFF", bold=True, outline="#5A3A22")]),
         ]))
-        save(name, dialog(name, panel(580, 620, title, kids)))
+        save(name, dialog(name, panel(580, 680, title, kids)))
 
     boost("DialogSolicitCustomer", "招揽顾客", "UI/Texture/Main/btn_solicit", "观看视频，一次招揽15名客人", "Btn_AddCustomer", "免费招揽")
     boost("DialogAutoService", "自动服务", "UI/Texture/Main/btn_auto", "观看视频，获得10分钟自动服务", "Btn_AddCustomer", "免费领取")
@@ -319,17 +319,17 @@ def templates():
     boost("DialogInvestment", "金币不足", "UI/Texture/Main/icon_gold", "观看视频，立即获得3000金币", "Btn_RvReward", "领取3000", count=False)
 
     # ---- reception
-    save("DialogReception", dialog("DialogReception", panel(580, 660, "欢迎台收益", [
-        node("Glow", (260, 260), (0, 150), [image("UI/Texture/Store/glow")]),
-        node("Img_Icon", (200, 150), (0, 150), [image("UI/Texture/Main/Reception/1", preserve=True)]),
-        node("Caption", (480, 40), (0, 20), [text("欢迎台累计的收益", 28, "#8B582C")]),
-        node("RewardLine", (300, 70), (0, -36), [], [
+    save("DialogReception", dialog("DialogReception", panel(580, 720, "欢迎台收益", [
+        node("Glow", (240, 240), (0, 120), [image("UI/Texture/Store/glow")]),
+        node("Img_Icon", (200, 150), (0, 120), [image("UI/Texture/Main/Reception/1", preserve=True)]),
+        node("Caption", (480, 40), (0, -10), [text("欢迎台累计的收益", 28, "#8B582C")]),
+        node("RewardLine", (300, 70), (0, -66), [], [
             node("Icon", (52, 52), (-110, 0), [image("UI/Texture/Main/icon_gold", preserve=True)]),
             node("RewardText", (220, 70), (30, 0), [text("+0", 44, "#C0561B", "MiddleLeft", bold=True)]),
         ]),
-        node("Btn_Reward", (220, 96), (-130, -200), [image("UI/Texture/Store/btn_orange", True, True), BUTTON], [
+        node("Btn_Reward", (220, 96), (-130, -230), [image("UI/Texture/Store/btn_orange", True, True), BUTTON], [
             node("Text_Btn", (200, 70), (0, 3), [text("领取", 34, "#FFFFFF", bold=True, outline="#5A3A22")])]),
-        node("Btn_RvReward", (240, 96), (125, -200), [image("UI/Texture/Store/btn_green", True, True), BUTTON], [
+        node("Btn_RvReward", (240, 96), (125, -230), [image("UI/Texture/Store/btn_green", True, True), BUTTON], [
             node("Video", (48, 36), (-80, 3), [image("UI/Texture/Store/video", preserve=True)]),
             node("Text_Btn", (170, 70), (22, 3), [text("双倍领取", 32, "#FFFFFF", bold=True, outline="#5A3A22")])]),
     ])))
