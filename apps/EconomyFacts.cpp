@@ -8,6 +8,7 @@
 #include "framework/MsgRoles.h"
 #include "framework/PanelMgr.h"
 #include "screens/StoreItem.h"
+#include "street/ReceptionData.h"
 #include "street/Shop.h"
 #include "street/ShopControl.h"
 
@@ -30,11 +31,18 @@ class EconomyFacts::PileGold : public IMsgReceiver {
   PileGold() {
     // A pile's message carries (position, red envelope, gold).
     RegisterMsg(MsgNameDefine::MSG_UP_REWARD, MsgCallback([this](const MsgArgs& args) {
-                  if (const int32_t* gold = args.At<int32_t>(2)) total += *gold;
+                  const int32_t* gold = args.At<int32_t>(2);
+                  if (!gold) return;
+                  total += *gold;
+                  if (!ProfileManager::Instance()->IsRewardDouble()) {
+                    plainGold += *gold;
+                    ++plainPiles;
+                  }
                 }));
   }
   ~PileGold() override { CancelLogicMsg(MsgNameDefine::MSG_UP_REWARD); }
   int64_t total = 0;
+  int64_t plainGold = 0, plainPiles = 0;  // piles collected while no revenue double ran
 };
 
 void EconomyFacts::Count(const std::string& kind, double minute, int64_t price) {
@@ -138,6 +146,13 @@ void EconomyFacts::Watch(double gameSeconds) {
     const int64_t paid = piles_ ? piles_->total : 0;
     paidPerWindow.push_back(paid - paidAtWindow_);
     paidAtWindow_ = paid;
+    const int64_t plainGold = piles_ ? piles_->plainGold : 0, plainPiles = piles_ ? piles_->plainPiles : 0;
+    plainPilePerWindow.push_back(plainPiles > plainPilesAtWindow_ ? static_cast<double>(plainGold - plainGoldAtWindow_) /
+                                                                       static_cast<double>(plainPiles - plainPilesAtWindow_)
+                                                                 : 0.0);
+    plainGoldAtWindow_ = plainGold;
+    plainPilesAtWindow_ = plainPiles;
+    deskRatePerWindow.push_back(static_cast<int64_t>(ReceptionData::RewardCoefficient / 3) * 4);
     nextWindow_ += kWindowMinutes * 60;
   }
   stallLevels = shops;
@@ -171,5 +186,7 @@ std::string EconomyFacts::Format() const {
   out += fmt::format("customers per 10 minutes: {}\n", fmt::join(servedPerWindow, " "));
   out += fmt::format("gold earned per 10 minutes: {}\n", fmt::join(goldPerWindow, " "));
   out += fmt::format("gold paid by customers per 10 minutes: {}\n", fmt::join(paidPerWindow, " "));
+  out += fmt::format("gold a pile brings without revenue double per 10 minutes: {:.1f}\n", fmt::join(plainPilePerWindow, " "));
+  out += fmt::format("desk income per minute at the end of each 10 minutes: {}\n", fmt::join(deskRatePerWindow, " "));
   return out;
 }

@@ -38,6 +38,11 @@ class EconomyFacts {
   std::vector<int64_t> servedPerWindow;
   std::vector<int64_t> goldPerWindow;  // gold earned (the balance's rise plus what was spent)
   std::vector<int64_t> paidPerWindow;  // of it, the gold of the customers' piles collected
+  // The gold a pile brought while no revenue double ran, per such pile (0 when none): what a
+  // customer pays at the menu's prices.
+  std::vector<double> plainPilePerWindow;
+  // The desk's income rate at the end of each window, in gold a minute (a tick every 15 s).
+  std::vector<int64_t> deskRatePerWindow;
   int64_t solicitTaps = 0;             // uses of the main panel's solicit button
 
  private:
@@ -51,7 +56,7 @@ class EconomyFacts {
   // Sums the gold of every pile collected (the street's "MSG_UP_REWARD"); shared by copies.
   class PileGold;
   std::shared_ptr<PileGold> piles_;
-  int64_t customersAtWindow_ = 0, earnedAtWindow_ = 0, paidAtWindow_ = 0;
+  int64_t customersAtWindow_ = 0, earnedAtWindow_ = 0, paidAtWindow_ = 0, plainGoldAtWindow_ = 0, plainPilesAtWindow_ = 0;
   int32_t solicitUses_ = 0;
   double nextWindow_ = 0;
 };

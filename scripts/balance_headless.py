@@ -95,8 +95,13 @@ def first_purchase_minute(f):
     return min(minutes) if minutes else None
 
 
-def windows(f, fact="customers per 10 minutes"):
-    return [int(x) for x in (f.get(fact) or "").split()]
+def windows(f, fact="customers per 10 minutes", kind=int):
+    return [kind(x) for x in (f.get(fact) or "").split()]
+
+
+def at_hour_ends(w):
+    # The value at the end of every whole game hour (the sixth, twelfth, ... window).
+    return [w[i] for i in range(5, len(w), 6)]
 
 
 def hourly(w):
@@ -125,6 +130,7 @@ def summarise(results, minutes):
                 "windows": w, "stopped": stopped,
                 "hours": hourly(w), "gold_hours": hourly(windows(f, "gold earned per 10 minutes")),
                 "paid_hours": hourly(windows(f, "gold paid by customers per 10 minutes")),
+                "desk_rates": at_hour_ends(windows(f, "desk income per minute at the end of each 10 minutes")),
                 "solicit_taps": f.get("solicit button uses", "?"), "solicit_videos": f.get("boosts solicit", "?"),
             })
     return rows
@@ -172,6 +178,9 @@ def markdown(rows, minutes, seeds, with_ads):
         per_rising = [p for p in per if len(p) >= 2 and None not in p and p[-1] > p[0]]
         lines.append(f"| Gold a customer pays rising with the purchases (last hour > first) | {bot} | "
                      f"{len(per_rising)} of {len(mine)} runs ({'; '.join(' '.join(fmt_min(x) for x in p) for p in per)}) |")
+        desk_rising = [r for r in mine if len(r["desk_rates"]) >= 2 and r["desk_rates"][-1] > r["desk_rates"][0]]
+        lines.append(f"| The desk's income a minute rising with the purchases (end of the last hour > first) | {bot} | "
+                     f"{len(desk_rising)} of {len(mine)} runs ({'; '.join(' '.join(map(str, r['desk_rates'])) for r in mine)}) |")
     lines += ["", "| Bot | Seed | Served | First purchase (min) | Second stall (min) | Purchases | Stall levels | Dirtied / cleaned | "
               "No clean stall (min) | Desk collected | Gold earned / spent | Solicit videos / button uses | Customers per hour | "
               "Gold earned per hour | Gold paid by customers per hour | Customers per 10 min |",
