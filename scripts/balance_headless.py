@@ -131,9 +131,19 @@ def summarise(results, minutes):
                 "hours": hourly(w), "gold_hours": hourly(windows(f, "gold earned per 10 minutes")),
                 "paid_hours": hourly(windows(f, "gold paid by customers per 10 minutes")),
                 "desk_rates": at_hour_ends(windows(f, "desk income per minute at the end of each 10 minutes")),
+                "plain_piles": plain_hours(windows(f, "gold a pile brings without revenue double per 10 minutes", float)),
                 "solicit_taps": f.get("solicit button uses", "?"), "solicit_videos": f.get("boosts solicit", "?"),
             })
     return rows
+
+
+def plain_hours(w):
+    # Hour by hour, the mean of the windows that had piles collected without revenue double.
+    out = []
+    for i in range(0, len(w) - len(w) % 6, 6):
+        values = [v for v in w[i:i + 6] if v > 0]
+        out.append(sum(values) / len(values) if values else None)
+    return out
 
 
 def per_customer(r):
@@ -178,6 +188,9 @@ def markdown(rows, minutes, seeds, with_ads):
         per_rising = [p for p in per if len(p) >= 2 and None not in p and p[-1] > p[0]]
         lines.append(f"| Gold a customer pays rising with the purchases (last hour > first) | {bot} | "
                      f"{len(per_rising)} of {len(mine)} runs ({'; '.join(' '.join(fmt_min(x) for x in p) for p in per)}) |")
+        plain = [r["plain_piles"] for r in mine]
+        lines.append(f"| Gold a pile brings while no revenue double runs, hour by hour (— : doubled all hour) | {bot} | "
+                     f"{'; '.join(' '.join(fmt_min(x) for x in p) for p in plain)} |")
         desk_rising = [r for r in mine if len(r["desk_rates"]) >= 2 and r["desk_rates"][-1] > r["desk_rates"][0]]
         lines.append(f"| The desk's income a minute rising with the purchases (end of the last hour > first) | {bot} | "
                      f"{len(desk_rising)} of {len(mine)} runs ({'; '.join(' '.join(map(str, r['desk_rates'])) for r in mine)}) |")
