@@ -13,7 +13,9 @@ export class Browser {
     const profile = mkdtempSync(join(tmpdir(), "snack-chromium-"));
     const child = spawn(binary, ["--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
       "--disable-extensions", "--remote-debugging-port=0", `--user-data-dir=${profile}`,
-      `--window-size=${width},${height}`, "about:blank"], { stdio: ["ignore", "ignore", "pipe"] });
+      `--window-size=${width},${height}`, "about:blank"],
+      // A process group of its own: what the browser does to its group on the way out stays there.
+      { stdio: ["ignore", "ignore", "pipe"], detached: true });
     let stderr = "";
     child.stderr.on("data", (d) => { stderr += d; });
     const portFile = join(profile, "DevToolsActivePort");
@@ -101,10 +103,15 @@ export class Browser {
     return Buffer.from(data, "base64");
   }
 
+  // Ends the browser and waits for it (a browser that closes its socket before answering does
+  // not hold the check up), then removes its profile.
   async close() {
-    try { await this.send("Browser.close"); } catch (e) { /* gone already */ }
-    this.child.kill();
-    await sleep(200);
-    rmSync(this.profile, { recursive: true, force: true });
+    const exited = this.child.exitCode !== null || this.child.signalCode !== null ? Promise.resolve()
+      : new Promise((resolve) => this.child.once("exit", resolve));
+    await Promise.race([this.send("Browser.close").catch(() => {}), sleep(2000)]);
+    if (this.child.exitCode === null && this.child.signalCode === null) this.child.kill();
+    await Promise.race([exited, sleep(5000)]);
+    try { this.socket.close(); } catch (e) { /* closed already */ }
+    try { rmSync(this.profile, { recursive: true, force: true }); } catch (e) { /* the browser left files behind */ }
   }
 }
