@@ -70,6 +70,7 @@ class Component : public Object {
   bool inFrameList_ = false;
   bool parked_ = false;      // waits, not started, for its node to become active
   uint64_t sleepUntil_ = 0;  // 0: awake
+  uint64_t registryOrder_ = 0;  // its place in the scene's registry (increasing with registration)
 };
 
 template <typename Derived>

@@ -33,7 +33,9 @@ Node* Scene::FindNode(std::string_view name) const {
 void Scene::Register(Component* component) {
   if (component->registered_) return;
   component->registered_ = true;
+  component->registryOrder_ = nextRegistryOrder_++;
   components_.push_back(component);
+  componentOrders_.push_back(component->registryOrder_);
   ++liveComponents_;
   if (!component->started_ || component->WantsUpdate()) {
     component->inFrameList_ = true;
@@ -52,12 +54,15 @@ void Scene::Unregister(Component* component) {
     component->parked_ = false;
     std::erase(parked_, component);
   }
-  // Newest components are the likeliest to go (effects, customers): search from the back.
-  auto it = std::find(components_.rbegin(), components_.rend(), component);
-  if (it != components_.rend()) {
-    *it = nullptr;
-    ++removedSlots_;
-    --liveComponents_;
+  // The registry is in registration order, so the component's place is found by its order.
+  const auto at = std::lower_bound(componentOrders_.begin(), componentOrders_.end(), component->registryOrder_);
+  if (at != componentOrders_.end() && *at == component->registryOrder_) {
+    Component*& slot = components_[static_cast<size_t>(at - componentOrders_.begin())];
+    if (slot == component) {
+      slot = nullptr;
+      ++removedSlots_;
+      --liveComponents_;
+    }
   }
   if (component->inFrameList_) {
     component->inFrameList_ = false;
@@ -189,7 +194,15 @@ void Scene::FlushDestroys() {
     }
   }
   if (removedSlots_ > 64 && removedSlots_ * 2 > components_.size()) {
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < components_.size(); ++i)
+      if (components_[i]) {
+        components_[kept] = components_[i];
+        componentOrders_[kept] = componentOrders_[i];
+        ++kept;
+      }
+    components_.resize(kept);
+    componentOrders_.resize(kept);
     removedSlots_ = 0;
   }
   if (frameRemovedSlots_ > 64 && frameRemovedSlots_ * 2 > frameList_.size()) {
@@ -208,6 +221,7 @@ void Scene::Clear() {
   pendingNodes_.clear();
   pendingComponents_.clear();
   components_.clear();
+  componentOrders_.clear();
   liveComponents_ = 0;
   frameList_.clear();
   frameRemovedSlots_ = 0;

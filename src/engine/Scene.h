@@ -60,6 +60,8 @@ class Scene {
 
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<Component*> components_;  // registration order; null where removed
+  std::vector<uint64_t> componentOrders_;  // each slot's registration order (kept when null)
+  uint64_t nextRegistryOrder_ = 1;
   size_t liveComponents_ = 0;
   size_t removedSlots_ = 0;
   // What the frame walk visits, in registration order: components not started yet and those

@@ -45,6 +45,9 @@ class CustomerSpecial : public Customer {
   void OnWaitShop() override;
   // Shows the bubble once the customer stands at its spot.
   void WaitShopUpdate() override;
+  // Until the walk to its spot ends its hooks do nothing, and once the bubble shows they do
+  // nothing again: the customer is left alone between changes like the normal ones.
+  bool HooksRepeatQuietly() const override { return true; }
   void OnExit() override;
   // Opens the offer dialog, once until "REFRESH_SPECIAL" or the dialog lets it go.
   void ClickSpecial() override;
