@@ -183,6 +183,8 @@ std::string EconomyFacts::Format() const {
   out += fmt::format("desk income collected: {}\n", deskIncome);
   out += fmt::format("gold earned: {}\n", goldEnd - goldStart + goldSpent);
   out += fmt::format("gold spent: {}\n", goldSpent);
+  // A session shorter than one window has no figure to give: no fact rather than an empty one.
+  if (servedPerWindow.empty()) return out;
   out += fmt::format("customers per 10 minutes: {}\n", fmt::join(servedPerWindow, " "));
   out += fmt::format("gold earned per 10 minutes: {}\n", fmt::join(goldPerWindow, " "));
   out += fmt::format("gold paid by customers per 10 minutes: {}\n", fmt::join(paidPerWindow, " "));

@@ -96,6 +96,17 @@ TEST_F(EconomyBotTest, TheIdlePlayerOnlyCollectsTheDeskOnce) {
   EXPECT_EQ(facts.deskIncome, 500);
   EXPECT_EQ(bot->economy().deskCollections(), 1);
   EXPECT_TRUE(facts.purchases.empty() || facts.purchases.begin()->second.count == 0);
+  // Three minutes fill no 10-minute window: the facts leave the per-window lines out rather
+  // than print them empty, and every line they give has a value.
+  const std::string text = facts.Format();
+  EXPECT_EQ(text.find("per 10 minutes"), std::string::npos) << text;
+  size_t begin = 0;
+  for (size_t end; (end = text.find('\n', begin)) != std::string::npos; begin = end + 1) {
+    const std::string line = text.substr(begin, end - begin);
+    const size_t colon = line.find(": ");
+    ASSERT_NE(colon, std::string::npos) << line;
+    EXPECT_LT(colon + 2, line.size()) << "no value: " << line;
+  }
 }
 
 }  // namespace
