@@ -7,6 +7,7 @@
 #include "engine/Canvas.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
+#include "engine/Screen.h"
 #include "framework/CameraAdaptation.h"
 #include "framework/FrameworkComponents.h"
 #include "framework/MsgDispatcher.h"
@@ -103,7 +104,9 @@ void GameWorld::Start() {
   camera->AddComponent<CameraAdaptation>();
   scene.CreateRoot("Games");
   engine::Node* canvas = scene.CreateRoot("Canvas");
-  canvas->rect().sizeDelta = {720, 1280};
+  // The canvas the panels and dialogs take their size from: taller than 720 x 1280 on a tall
+  // screen, so their anchored parts reach its top and bottom.
+  canvas->rect().sizeDelta = {static_cast<float>(engine::Screen::kReferenceWidth), engine::Screen::canvasHeight()};
   canvas->AddComponent<engine::Canvas>()->sortingLayerName = "UI";
   canvas->AddComponent<engine::GraphicRaycaster>();
 #if SNACK_EMBEDDED_SERVER

@@ -25,6 +25,7 @@
 #include "engine/Button.h"
 #include "engine/Text.h"
 #include "engine/MaskHole.h"
+#include "engine/Screen.h"
 #include "progression/NoviceControl.h"
 #include "street/CustomerReward.h"
 #include "net/client/ClientSettings.h"
@@ -93,6 +94,15 @@ void FeedPointer(WebGame& game) {
   }
 }
 
+// The game sees the canvas area's size (as the desktop window's), so the camera takes the
+// page's shape: on a tall phone the street shows more height at the same width.
+void SyncScreenSize(WebGame& game) {
+  int w = 0, h = 0;
+  if (!game.renderer->painter().OutputSize(w, h) || w <= 0 || h <= 0) return;
+  const render::CanvasViewport viewport(w, h);
+  engine::Screen::SetSize(viewport.pixelWidth(), viewport.pixelHeight());
+}
+
 void Frame() {
   WebGame& game = Game();
   web::WebOps::Poll();
@@ -112,6 +122,7 @@ void Frame() {
   FeedPointer(game);
   const double seconds = game.lastMs > 0 ? (nowMs - game.lastMs) / 1000.0 : engine::Engine::kFixedStep;
   game.lastMs = nowMs;
+  SyncScreenSize(game);
   engine.Frame(seconds);
   game.renderer->Draw(engine.scene());
   const double spent = emscripten_get_now() - nowMs;
@@ -226,6 +237,7 @@ int main() {
                                                      std::make_unique<web::CanvasText>());
   game.renderer->InstallTextMeasure();
   game.input = std::make_unique<render::PointerInput>(game.world->engine(), *game.renderer);
+  SyncScreenSize(game);
   fmt::print("snackstreet (browser): server {}\n", options.serverUrl);
   game.world->Start();
   snack_started();

@@ -12,12 +12,12 @@ namespace {
 
 // The height of a node's rectangle as the UI lays it out: a span of the parent's height
 // between the anchors plus sizeDelta; a node without a rectangle is as high as its parent;
-// the root UI node is the reference canvas.
+// the root UI node is the canvas (taller than the reference on a tall screen).
 float RectHeight(const Node* node) {
-  if (!node) return static_cast<float>(Screen::kReferenceHeight);
+  if (!node) return Screen::canvasHeight();
   const Node* parent = node->parent();
-  if (!node->hasRect()) return parent ? RectHeight(parent) : static_cast<float>(Screen::kReferenceHeight);
-  if (!parent) return static_cast<float>(Screen::kReferenceHeight);
+  if (!node->hasRect()) return parent ? RectHeight(parent) : Screen::canvasHeight();
+  if (!parent) return Screen::canvasHeight();
   const RectData& r = node->rect();
   const float span = r.anchorMax.y - r.anchorMin.y;
   return span == 0 ? r.sizeDelta.y : RectHeight(parent) * span + r.sizeDelta.y;

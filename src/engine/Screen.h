@@ -11,6 +11,16 @@ class Screen {
 
   static int width() { return width_; }
   static int height() { return height_; }
+  // The UI canvas's height in reference pixels: kReferenceHeight, or more on a surface taller
+  // than 9 : 16, where the canvas keeps its width and takes the surface's shape.
+  static float canvasHeight() { return CanvasHeightFor(width_, height_); }
+  static float CanvasHeightFor(int width, int height) {
+    // Compared in integers: a 9 : 16 surface stays exactly at the reference height.
+    if (width <= 0 || height <= 0 ||
+        static_cast<long long>(height) * kReferenceWidth <= static_cast<long long>(width) * kReferenceHeight)
+      return static_cast<float>(kReferenceHeight);
+    return static_cast<float>(kReferenceWidth) * static_cast<float>(height) / static_cast<float>(width);
+  }
   static void SetSize(int width, int height) {
     width_ = width;
     height_ = height;

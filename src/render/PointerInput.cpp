@@ -14,7 +14,7 @@ float Distance(base::Vec2 a, base::Vec2 b) { return std::hypot(a.x - b.x, a.y - 
 
 engine::Node* PointerInput::Target(base::Vec2 pixel, base::Vec2& canvasPointer) {
   const Renderer::Hit hit = renderer_.HitTest(engine_.scene(), pixel);
-  canvasPointer = CanvasViewport::CanvasToPointer(renderer_.viewport().PixelToCanvas(pixel));
+  canvasPointer = renderer_.viewport().CanvasToPointer(renderer_.viewport().PixelToCanvas(pixel));
   return hit.node;
 }
 

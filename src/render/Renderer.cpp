@@ -56,7 +56,7 @@ void Renderer::Layout(engine::Scene& scene) {
   }
   viewport_ = CanvasViewport(w, h);
   engine::Node* uiRoot = UiDrawList::FindRoot(scene);
-  ui_.Build(uiRoot);
+  ui_.Build(uiRoot, viewport_.referenceHeight());
   street_.Build(scene, uiRoot, viewport_);
 }
 

@@ -25,14 +25,14 @@ engine::Node* UiDrawList::FindRoot(const engine::Scene& scene) {
   return scene.FindNode("Canvas");
 }
 
-void UiDrawList::Build(engine::Node* root) {
+void UiDrawList::Build(engine::Node* root, float canvasHeight) {
   items_.clear();
   batches_ = 0;
   root_ = root;
   if (!root || !root->ActiveInHierarchy()) return;
   Context top;
-  top.rectMin = {-CanvasViewport::kReferenceWidth / 2, -CanvasViewport::kReferenceHeight / 2};
-  top.rectMax = {CanvasViewport::kReferenceWidth / 2, CanvasViewport::kReferenceHeight / 2};
+  top.rectMin = {-CanvasViewport::kReferenceWidth / 2, -canvasHeight / 2};
+  top.rectMax = {CanvasViewport::kReferenceWidth / 2, canvasHeight / 2};
   Visit(*root, top, true);
   std::stable_sort(items_.begin(), items_.end(), [](const UiItem& a, const UiItem& b) {
     if (a.layerRank != b.layerRank) return a.layerRank < b.layerRank;

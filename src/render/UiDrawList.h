@@ -35,6 +35,7 @@
 #include "engine/Slider.h"
 #include "engine/Toggle.h"
 #include "engine/Scene.h"
+#include "render/CanvasViewport.h"
 #include "render/UiTransform.h"
 
 namespace render {
@@ -83,8 +84,10 @@ class UiDrawList {
   // The root UI node: a scene root named "Canvas", else the first node of that name.
   static engine::Node* FindRoot(const engine::Scene& scene);
 
-  // Rebuilds the list from the tree under `root` (nothing when null or inactive).
-  void Build(engine::Node* root);
+  // Rebuilds the list from the tree under `root` (nothing when null or inactive). The root
+  // spans the canvas: 720 reference pixels wide, `canvasHeight` high (see
+  // CanvasViewport::referenceHeight).
+  void Build(engine::Node* root, float canvasHeight = CanvasViewport::kReferenceHeight);
   const std::vector<UiItem>& items() const { return items_; }
   engine::Node* root() const { return root_; }
 

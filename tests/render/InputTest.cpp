@@ -236,6 +236,35 @@ TEST_F(InputTest, LetterBoxBarsAreNotPartOfTheCanvas) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(InputTest, TallOutputStretchesTheCanvasAndTapsReachItsAnchoredEdges) {
+  UseTarget(1080, 2340);  // a 19.5 : 9 phone: the canvas is 720 x 1560
+  pointer = std::make_unique<render::PointerInput>(*engine, *renderer);
+  // A bar anchored to the top edge and a button anchored to the bottom edge, 80 high each.
+  engine::Node* top = Box(Canvas(), "Top", {720, 80}, {0, -40}, {1, 0, 0});
+  top->rect().anchorMin = top->rect().anchorMax = {0.5f, 1};
+  engine::Node* bottom = Box(Canvas(), "Btn_Bottom", {200, 80}, {0, 40}, {0, 0, 1});
+  bottom->rect().anchorMin = bottom->rect().anchorMax = {0.5f, 0};
+  auto* where = bottom->AddComponent<Recorder>();
+  bottom->AddComponent<engine::Button>()->onClick.AddListener([this] { ++clicks; });
+  Draw();
+  // Output pixels: the bar covers rows 0..120, the button rows 2220..2340 (1.5x scale).
+  EXPECT_TRUE(Near(Pixel(540, 2), 255, 0, 0));
+  EXPECT_TRUE(Near(Pixel(540, 117), 255, 0, 0));
+  EXPECT_FALSE(Near(Pixel(540, 123), 255, 0, 0));
+  EXPECT_TRUE(Near(Pixel(540, 2337), 0, 0, 255));
+  EXPECT_FALSE(Near(Pixel(540, 2217), 0, 0, 255));
+
+  Tap({540, 2300});
+  engine->Step();
+  EXPECT_EQ(clicks, 1);
+  // The pointer in canvas pixels from the lower-left: 40 output pixels up is 40 / 1.5.
+  EXPECT_FLOAT_EQ(where->lastAt.x, 360);
+  EXPECT_NEAR(where->lastAt.y, 40.0f / 1.5f, 1e-3);
+  Tap({540, 2200});  // just above the button
+  engine->Step();
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(InputTest, PointerPositionIsInCanvasPixelsFromTheLowerLeft) {
   UseTarget(360, 640);  // half scale
   pointer = std::make_unique<render::PointerInput>(*engine, *renderer);
