@@ -1,5 +1,7 @@
 #include "app/AccountService.h"
 
+#include <optional>
+
 #include "app/AccountView.h"
 #include "app/ApiReply.h"
 #include "app/ServerLog.h"
@@ -14,6 +16,26 @@ constexpr std::size_t kMaxIdText = 128;
 constexpr std::size_t kMaxToken = 512;
 
 std::string OrEmpty(const std::optional<std::string>& text) { return text.value_or(std::string()); }
+
+// A WeChat login by authorization code: the code is exchanged for the token and open id a
+// client would otherwise send. Refuses when WeChat does, or when its answer is out of bounds.
+std::optional<ApiError> ExchangeWeChatCode(WeChatVerifier& wechat, const std::string& code, std::string& token,
+                                           std::string& openid) {
+  WeChatGrant grant = wechat.ExchangeCode(code);
+  if (grant.status == WeChatGrant::Status::Unavailable) return ApiError::WeChatUnavailable;
+  if (grant.status == WeChatGrant::Status::Refused) return ApiError::WeChatRefused;
+  if (grant.openid.size() > kMaxIdText || grant.access_token.size() > kMaxToken) return ApiError::WeChatRefused;
+  token = std::move(grant.access_token);
+  openid = std::move(grant.openid);
+  return std::nullopt;
+}
+
+// The refusal for an identity WeChat did not confirm, if any.
+std::optional<ApiError> Unconfirmed(const WeChatIdentity& identity) {
+  if (identity.status == WeChatIdentity::Status::Unavailable) return ApiError::WeChatUnavailable;
+  if (identity.status == WeChatIdentity::Status::Refused) return ApiError::WeChatRefused;
+  return std::nullopt;
+}
 }  // namespace
 
 wire::BaseModel AccountService::Login(ApiCall& call, const wire::CommLoginRequest& request) {
@@ -101,18 +123,12 @@ wire::BaseModel AccountService::Bind(ApiCall& call, const wire::CommLoginRequest
   std::string token = request.token.value_or("");
   std::string openid = request.openid.value_or("");
   if (byCode) {
-    WeChatGrant grant = ctx_.wechat.ExchangeCode(*request.code);
-    if (grant.status == WeChatGrant::Status::Unavailable) return Refuse(ApiError::WeChatUnavailable);
-    if (grant.status == WeChatGrant::Status::Refused) return Refuse(ApiError::WeChatRefused);
-    if (grant.openid.size() > kMaxIdText || grant.access_token.size() > kMaxToken) return Refuse(ApiError::WeChatRefused);
-    token = std::move(grant.access_token);
-    openid = std::move(grant.openid);
+    if (auto refused = ExchangeWeChatCode(ctx_.wechat, *request.code, token, openid)) return Refuse(*refused);
     if (!caller->openid.empty() && caller->openid != openid) return Refuse(ApiError::AlreadyBound);
   }
 
   WeChatIdentity identity = ctx_.wechat.Verify(token, openid);
-  if (identity.status == WeChatIdentity::Status::Unavailable) return Refuse(ApiError::WeChatUnavailable);
-  if (identity.status == WeChatIdentity::Status::Refused) return Refuse(ApiError::WeChatRefused);
+  if (auto refused = Unconfirmed(identity)) return Refuse(*refused);
 
   // One WeChat account pays out to one game account: otherwise every fresh guest account
   // bound to the same WeChat would collect the new-player tiers again.
@@ -141,16 +157,10 @@ wire::BaseModel AccountService::Recover(ApiCall& call, const wire::CommLoginRequ
   std::string token = request.token.value_or("");
   std::string openid = request.openid.value_or("");
   if (byCode) {
-    WeChatGrant grant = ctx_.wechat.ExchangeCode(*request.code);
-    if (grant.status == WeChatGrant::Status::Unavailable) return Refuse(ApiError::WeChatUnavailable);
-    if (grant.status == WeChatGrant::Status::Refused) return Refuse(ApiError::WeChatRefused);
-    if (grant.openid.size() > kMaxIdText || grant.access_token.size() > kMaxToken) return Refuse(ApiError::WeChatRefused);
-    token = std::move(grant.access_token);
-    openid = std::move(grant.openid);
+    if (auto refused = ExchangeWeChatCode(ctx_.wechat, *request.code, token, openid)) return Refuse(*refused);
   }
   WeChatIdentity identity = ctx_.wechat.Verify(token, openid);
-  if (identity.status == WeChatIdentity::Status::Unavailable) return Refuse(ApiError::WeChatUnavailable);
-  if (identity.status == WeChatIdentity::Status::Refused) return Refuse(ApiError::WeChatRefused);
+  if (auto refused = Unconfirmed(identity)) return Refuse(*refused);
   auto account = ctx_.storage.FindAccountByOpenId(openid);
   if (!account) return Refuse(ApiError::NotBound);
 
