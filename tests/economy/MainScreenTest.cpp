@@ -289,16 +289,9 @@ TEST_F(MainScreenTest, TheQueueOrderBubblesPilesAndHeartsOfAFullStreetAreHitWher
   EXPECT_GT(data->Gold(), gold) << "the collected piles paid";
 }
 
-// What covers a stall's sign: the UI items drawn over any point of the sign's text, by name.
-std::vector<std::string> CoveringSign(render::Renderer& renderer, engine::Node& sign) {
-  const auto* text = sign.GetComponent<engine::Text>();
-  if (!text) return {"(no text)"};
-  // The text's own extent where the street draws it (centred on its node, canvas pixels
-  // scaled to the output), with a little margin for the glyphs' overhang.
-  const float s = renderer.viewport().scale() * std::abs(sign.lossyScale().y);
-  const float w = renderer.MeasureText(text->text, text->fontSize, text->bold) * s + 4;
-  const float h = static_cast<float>(text->fontSize) * s + 4;
-  const base::Vec2 c = renderer.street().WorldToPixel(sign.position());
+// What covers a box of the street (centre and size in output pixels): the UI items drawn over
+// any point of it, by name.
+std::vector<std::string> CoveringBox(render::Renderer& renderer, base::Vec2 c, float w, float h) {
   std::vector<std::string> covering;
   constexpr int kSteps = 8;
   for (int i = 0; i <= kSteps; ++i)
@@ -316,6 +309,24 @@ std::vector<std::string> CoveringSign(render::Renderer& renderer, engine::Node& 
   return covering;
 }
 
+// What covers a street text (a stall's sign, an ornament's name): the text's own extent where
+// the street draws it (centred on its node, canvas pixels scaled to the output), with a little
+// margin for the glyphs' overhang.
+std::vector<std::string> CoveringSign(render::Renderer& renderer, engine::Node& sign) {
+  const auto* text = sign.GetComponent<engine::Text>();
+  if (!text) return {"(no text)"};
+  const float s = renderer.viewport().scale() * std::abs(sign.lossyScale().y);
+  const float w = renderer.MeasureText(text->text, text->fontSize, text->bold) * s + 4;
+  const float h = static_cast<float>(text->fontSize) * s + 4;
+  return CoveringBox(renderer, renderer.street().WorldToPixel(sign.position()), w, h);
+}
+
+std::string Names(const std::vector<std::string>& names) {
+  std::string all;
+  for (const std::string& name : names) all += " " + name;
+  return all;
+}
+
 TEST_F(MainScreenTest, NoPartOfTheUiCoversAStallsSign) {
   // A new player's street (stall 1 open, the other four to let) and the full street after a
   // restart: every sign drawn, the "空铺招租" of a stall to let and the name of an open one.
@@ -331,9 +342,7 @@ TEST_F(MainScreenTest, NoPartOfTheUiCoversAStallsSign) {
         if (!sign->ActiveInHierarchy()) continue;
         ++signs;
         const std::vector<std::string> covering = CoveringSign(*renderer, *sign);
-        std::string names;
-        for (const std::string& name : covering) names += " " + name;
-        EXPECT_TRUE(covering.empty()) << street << ": the sign of stall " << n << " (" << part << ") is under" << names;
+        EXPECT_TRUE(covering.empty()) << street << ": the sign of stall " << n << " (" << part << ") is under" << Names(covering);
       }
     }
     EXPECT_EQ(signs, 5) << street << ": one sign a stall";
@@ -431,6 +440,67 @@ TEST_F(MainScreenTest, ADirtyStallsSpeechStaysInsideItsBubble) {
     }
   EXPECT_GT(inside, 200) << "the speech is drawn";
   EXPECT_EQ(outside, 0) << "the speech spills out of its bubble";
+}
+
+TEST_F(MainScreenTest, EveryOrnamentAndItsNameStandClearOfThePanel) {
+  // All five ornaments bought, after a restart so that the street is built with them.
+  DataManager::Instance()->SetAdornmentList({1, 1, 1, 1, 1});
+  Settle();
+  StartGame();
+  Run(5);
+  renderer->Layout(scene());
+  engine::Node* ornaments = scene().FindNode("AdornmentsController");
+  ASSERT_NE(ornaments, nullptr);
+  int shown = 0;
+  for (int n = 1; n <= 5; ++n) {
+    engine::Node* ornament = ornaments->Find(std::to_string(n));
+    ASSERT_NE(ornament, nullptr) << n;
+    ASSERT_TRUE(ornament->ActiveInHierarchy()) << "ornament " << n << " is bought";
+    ++shown;
+    engine::Node* name = ornament->Find("Name");
+    ASSERT_NE(name, nullptr) << n;
+    const std::string what = "ornament " + std::to_string(n) + " (" + name->GetComponent<engine::Text>()->text + ")";
+    // The picture's middle half and the whole name: the panel may touch an edge, never cover them.
+    const auto covered = CoveringBox(*renderer, renderer->street().WorldToPixel(ornament->position()), 36, 36);
+    EXPECT_TRUE(covered.empty()) << what << " is under" << Names(covered);
+    const auto nameCovered = CoveringSign(*renderer, *name);
+    EXPECT_TRUE(nameCovered.empty()) << "the name of " << what << " is under" << Names(nameCovered);
+  }
+  EXPECT_EQ(shown, 5);
+  Draw("main_ornaments");
+}
+
+TEST_F(MainScreenTest, TheBottomRowsCountersStandSideBySideOnTheScreen) {
+  // The customers' count and both boosts' countdowns at once, as after two boosts.
+  Run(5);
+  const char* counters[] = {"CustomerCountBg", "AsCountdownTimer", "RdCountdownTimer"};
+  for (const char* name : counters) {
+    engine::Node* counter = scene().FindNode(name);
+    ASSERT_NE(counter, nullptr) << name;
+    counter->SetActive(true);
+  }
+  renderer->Layout(scene());
+  struct Box {
+    base::Vec2 min, max;
+  };
+  std::vector<Box> boxes;
+  for (const char* name : counters) {
+    const engine::Node* counter = scene().FindNode(name);
+    std::optional<Box> box;
+    for (const auto& item : renderer->ui().items())
+      if (item.node == counter) {
+        const base::Vec2 a = renderer->viewport().CanvasToPixel(item.transform.Map(item.rectMin));
+        const base::Vec2 b = renderer->viewport().CanvasToPixel(item.transform.Map(item.rectMax));
+        box = Box{{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+      }
+    ASSERT_TRUE(box.has_value()) << name << " is drawn";
+    EXPECT_GE(box->min.x, 0) << name << " starts left of the screen";
+    EXPECT_LE(box->max.x, 720) << name << " ends right of the screen";
+    boxes.push_back(*box);
+  }
+  for (size_t i = 0; i + 1 < boxes.size(); ++i)
+    EXPECT_LE(boxes[i].max.x, boxes[i + 1].min.x) << counters[i] << " reaches over " << counters[i + 1];
+  Draw("main_counters");
 }
 
 }  // namespace
