@@ -48,8 +48,15 @@ class Component : public Object {
   // Scene::frames) sleeps: the frame walk passes it by until then, or until WakeUp. It keeps
   // its place in the walk's order, so a component woken by one updated before it in a frame
   // still updates in that frame.
-  void SleepUntil(uint64_t frame) { sleepUntil_ = frame; }
-  void WakeUp() { sleepUntil_ = 0; }
+  void SleepUntil(uint64_t frame) {
+    sleepUntil_ = frame;
+    if (inFrameList_) SleepChanged();
+  }
+  void WakeUp() {
+    if (sleepUntil_ == 0) return;
+    sleepUntil_ = 0;
+    if (inFrameList_) SleepChanged();
+  }
   bool asleep() const { return sleepUntil_ != 0; }
 
   virtual std::unique_ptr<Component> Clone() const = 0;
@@ -61,6 +68,8 @@ class Component : public Object {
  private:
   friend class Node;
   friend class Scene;
+  // Tells the scene's frame walk that this component's sleep changed.
+  void SleepChanged();
   Node* node_ = nullptr;
   bool enabled_ = true;
   bool started_ = false;
@@ -71,6 +80,7 @@ class Component : public Object {
   bool parked_ = false;      // waits, not started, for its node to become active
   uint64_t sleepUntil_ = 0;  // 0: awake
   uint64_t registryOrder_ = 0;  // its place in the scene's registry (increasing with registration)
+  size_t frameSlot_ = 0;        // its place in the scene's frame walk while inFrameList_
 };
 
 template <typename Derived>

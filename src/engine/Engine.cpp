@@ -52,9 +52,12 @@ void Engine::Step() {
   // answer then does not depend on how fast it came.
   const size_t queued = mainThread_.Pending();
 
-  auto input = std::move(input_);
-  input_.clear();
-  for (auto& delivery : input) Guarded("input delivery", delivery);
+  // Most steps have no input: moving an empty queue out would still allocate a new one.
+  if (!input_.empty()) {
+    auto input = std::move(input_);
+    input_.clear();
+    for (auto& delivery : input) Guarded("input delivery", delivery);
+  }
 
   mainThread_.Drain(queued);
   scene_.Update(dt);

@@ -76,7 +76,7 @@ class Node : public Object {
   void SetActive(bool active) {
     if (active_ == active) return;
     active_ = active;
-    HierarchyChanged();
+    HierarchyChanged(active);
   }
   Scene* scene() const { return scene_; }
   bool IsDestroyPending() const { return destroyPending_; }
@@ -209,8 +209,14 @@ class Node : public Object {
   // Any change of an active flag or of a parent makes every cached hierarchy activity stale:
   // one counter for the whole process, so a change costs one increment and a lookup that
   // finds its cache current costs one comparison instead of a walk up the ancestors.
-  static void HierarchyChanged() { hierarchyEpoch_.fetch_add(1, std::memory_order_relaxed); }
+  // A second counter leaves out deactivations: only a change that may make an inactive node
+  // active (a node activated, a parent changed) can wake what waits for its node to be active.
+  static void HierarchyChanged(bool mayActivate = true) {
+    hierarchyEpoch_.fetch_add(1, std::memory_order_relaxed);
+    if (mayActivate) activationEpoch_.fetch_add(1, std::memory_order_relaxed);
+  }
   static inline std::atomic<uint64_t> hierarchyEpoch_{1};
+  static inline std::atomic<uint64_t> activationEpoch_{1};
 
   std::string name_;
   bool active_ = true;

@@ -3,6 +3,7 @@
 #include "engine/HookGuard.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace engine {
 
@@ -37,10 +38,7 @@ void Scene::Register(Component* component) {
   components_.push_back(component);
   componentOrders_.push_back(component->registryOrder_);
   ++liveComponents_;
-  if (!component->started_ || component->WantsUpdate()) {
-    component->inFrameList_ = true;
-    frameList_.push_back(component);
-  }
+  if (!component->started_ || component->WantsUpdate()) AddToFrameList(component);
   if (!component->awoken_) {
     component->awoken_ = true;
     component->Awake();
@@ -66,12 +64,66 @@ void Scene::Unregister(Component* component) {
   }
   if (component->inFrameList_) {
     component->inFrameList_ = false;
-    auto slot = std::find(frameList_.rbegin(), frameList_.rend(), component);
-    if (slot != frameList_.rend()) {
-      *slot = nullptr;
+    const size_t slot = component->frameSlot_;
+    if (slot < frameList_.size() && frameList_[slot] == component) {
+      frameList_[slot] = nullptr;
+      SetDue(slot, false);
       ++frameRemovedSlots_;
     }
   }
+}
+
+void Scene::AddToFrameList(Component* c) {
+  c->inFrameList_ = true;
+  c->frameSlot_ = frameList_.size();
+  frameList_.push_back(c);
+  if (dueBits_.size() * 64 < frameList_.size()) dueBits_.push_back(0);
+  SleepChanged(c);
+}
+
+void Component::SleepChanged() {
+  if (Scene* scene = node_ ? node_->scene() : nullptr) scene->SleepChanged(this);
+}
+
+void Scene::SleepChanged(Component* c) {
+  const size_t slot = c->frameSlot_;
+  if (slot >= frameList_.size() || frameList_[slot] != c) return;
+  // Due when the frame it sleeps until has begun (the walk's test is sleepUntil_ > frames_).
+  const bool due = c->sleepUntil_ <= frames_;
+  SetDue(slot, due);
+  if (!due && c->sleepUntil_ != UINT64_MAX) alarms_.push({c->sleepUntil_, c->registryOrder_, slot});
+}
+
+void Scene::RingAlarms() {
+  while (!alarms_.empty() && alarms_.top().frame <= frames_) {
+    const Alarm alarm = alarms_.top();
+    alarms_.pop();
+    if (alarm.slot >= frameList_.size()) continue;
+    Component* c = frameList_[alarm.slot];
+    if (c && c->registryOrder_ == alarm.order && c->sleepUntil_ <= frames_) SetDue(alarm.slot, true);
+  }
+}
+
+size_t Scene::NextDue(size_t from, size_t end) const {
+  if (from >= end) return end;
+  size_t word = from >> 6;
+  uint64_t bits = dueBits_[word] & (~uint64_t{0} << (from & 63));
+  while (bits == 0) {
+    if (++word * 64 >= end) return end;
+    bits = dueBits_[word];
+  }
+  const size_t at = word * 64 + static_cast<size_t>(std::countr_zero(bits));
+  return at < end ? at : end;
+}
+
+void Scene::RebuildFrameWalk() {
+  dueBits_.assign((frameList_.size() + 63) / 64, 0);
+  alarms_ = {};
+  for (size_t i = 0; i < frameList_.size(); ++i)
+    if (Component* c = frameList_[i]) {
+      c->frameSlot_ = i;
+      SleepChanged(c);
+    }
 }
 
 void Scene::Destroy(Node* node) {
@@ -115,12 +167,14 @@ std::string HookName(const Component* component, const char* hook) {
 
 void Scene::Update(float deltaTime) {
   ++frames_;
+  RingAlarms();
   UnparkActive();
   updating_ = true;
   // Index-based and bounded by the size at the start: components added during the walk
-  // wait for the next frame, removed ones leave a null slot.
+  // wait for the next frame, removed ones leave a null slot. The next due place is looked
+  // up after each component ran, so one woken further on by it still runs in this frame.
   const size_t count = frameList_.size();
-  for (size_t i = 0; i < count; ++i) {
+  for (size_t i = NextDue(0, count); i < count; i = NextDue(i + 1, count)) {
     Component* c = frameList_[i];
     if (!c || c->sleepUntil_ > frames_) continue;
     if (c->started_ && !c->WantsUpdate()) {
@@ -146,7 +200,7 @@ void Scene::Park(size_t index) {
   Component* c = frameList_[index];
   // The parked ones were all seen inactive at parkedEpoch_; a later change keeps the older
   // epoch, so that the next frame looks at all of them again.
-  if (parked_.empty()) parkedEpoch_ = Node::hierarchyEpoch_.load(std::memory_order_relaxed);
+  if (parked_.empty()) parkedEpoch_ = Node::activationEpoch_.load(std::memory_order_relaxed);
   c->parked_ = true;
   parked_.push_back(c);
   LeaveFrameList(index);
@@ -154,14 +208,13 @@ void Scene::Park(size_t index) {
 
 void Scene::UnparkActive() {
   if (parked_.empty()) return;
-  const uint64_t epoch = Node::hierarchyEpoch_.load(std::memory_order_relaxed);
-  if (epoch == parkedEpoch_) return;  // no activity changed: none of them can start
+  const uint64_t epoch = Node::activationEpoch_.load(std::memory_order_relaxed);
+  if (epoch == parkedEpoch_) return;  // nothing was activated or moved: none of them can start
   parkedEpoch_ = epoch;
   std::erase_if(parked_, [this](Component* c) {
     if (!c->node_ || !c->node_->ActiveInHierarchy()) return false;
     c->parked_ = false;
-    c->inFrameList_ = true;
-    frameList_.push_back(c);
+    AddToFrameList(c);
     return true;
   });
 }
@@ -169,6 +222,7 @@ void Scene::UnparkActive() {
 void Scene::LeaveFrameList(size_t index) {
   frameList_[index]->inFrameList_ = false;
   frameList_[index] = nullptr;
+  SetDue(index, false);
   ++frameRemovedSlots_;
 }
 
@@ -208,6 +262,7 @@ void Scene::FlushDestroys() {
   if (frameRemovedSlots_ > 64 && frameRemovedSlots_ * 2 > frameList_.size()) {
     frameList_.erase(std::remove(frameList_.begin(), frameList_.end(), nullptr), frameList_.end());
     frameRemovedSlots_ = 0;
+    RebuildFrameWalk();
   }
 }
 
@@ -225,6 +280,8 @@ void Scene::Clear() {
   liveComponents_ = 0;
   frameList_.clear();
   frameRemovedSlots_ = 0;
+  dueBits_.clear();
+  alarms_ = {};
   for (Component* c : parked_) c->parked_ = false;
   parked_.clear();
   removedSlots_ = 0;

@@ -3,6 +3,7 @@
 // calls, and the queue of deferred destroys that runs at the end of every frame.
 
 #include <memory>
+#include <queue>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,7 @@ class Scene {
 
  private:
   friend class Node;
+  friend class Component;
   void Register(Component* component);
   void Unregister(Component* component);
   void RemoveRoot(Node* node);
@@ -70,6 +72,32 @@ class Scene {
   // the many pictures, texts and buttons of the screens.
   std::vector<Component*> frameList_;
   size_t frameRemovedSlots_ = 0;
+  // Which places of the frame walk are due this frame (one bit a place): a sleeping
+  // component's bit is clear, so the walk steps over the many sleepers a word at a time
+  // instead of looking at each. A sleeper with a wake frame has an alarm that sets its bit
+  // when that frame's walk begins; an alarm whose component moved, woke or slept on is dropped.
+  std::vector<uint64_t> dueBits_;
+  struct Alarm {
+    uint64_t frame;
+    uint64_t order;  // the registration order of the component it was set for
+    size_t slot;
+  };
+  struct AlarmLater {
+    bool operator()(const Alarm& a, const Alarm& b) const { return a.frame > b.frame; }
+  };
+  std::priority_queue<Alarm, std::vector<Alarm>, AlarmLater> alarms_;
+  void AddToFrameList(Component* c);
+  void SetDue(size_t slot, bool due) {
+    const uint64_t bit = uint64_t{1} << (slot & 63);
+    if (due) dueBits_[slot >> 6] |= bit;
+    else dueBits_[slot >> 6] &= ~bit;
+  }
+  // The first due place at or after `from`, or `end`.
+  size_t NextDue(size_t from, size_t end) const;
+  void SleepChanged(Component* c);
+  void RingAlarms();
+  // After the list was compacted: places, bits and alarms again from the components.
+  void RebuildFrameWalk();
   // Components that do nothing per frame and wait to start on a node not active (a hidden
   // bubble's pictures and texts): looked at again only when some activity or parent changed,
   // and back in the frame walk, at its end, once their node is active.

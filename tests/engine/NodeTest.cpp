@@ -290,3 +290,60 @@ TEST_F(EngineTest, ASleeperWhosePlaceWentIsWokenIntoTheFrame) {
   engine->Step();
   EXPECT_EQ(journal, std::vector<std::string>{"late:update"});
 }
+
+// A sleeper with a wake frame keeps it when the walk drops its empty places (its place
+// moves), and one put back to sleep for longer wakes at the later frame only.
+TEST_F(EngineTest, ATimedSleeperWakesAtItsOwnFrameWhenItsPlaceMovesOrItSleepsOn) {
+  Node* root = engine->scene().CreateRoot("Root");
+  std::vector<Probe*> fillers;
+  for (int i = 0; i < 80; ++i) fillers.push_back(root->AddComponent<Probe>());
+  auto* late = root->AddComponent<Probe>();
+  engine->Step();
+  ASSERT_EQ(late->updates, 1);
+  late->SleepUntil(engine->scene().frames() + 3);
+  for (Probe* p : fillers) root->DestroyComponent(p);
+  engine->Step();  // the empty places go at the end of this frame
+  engine->Step();
+  EXPECT_EQ(late->updates, 1);
+  engine->Step();
+  EXPECT_EQ(late->updates, 2);
+
+  const uint64_t now = engine->scene().frames();
+  late->SleepUntil(now + 2);
+  late->SleepUntil(now + 4);
+  engine->RunSteps(3);
+  EXPECT_EQ(late->updates, 2);
+  engine->Step();
+  EXPECT_EQ(late->updates, 3);
+  late->SleepUntil(engine->scene().frames());  // a frame already begun: due in the next walk
+  engine->Step();
+  EXPECT_EQ(late->updates, 4);
+}
+
+// A component waiting for its node to become active starts in the first frame after that,
+// whether an ancestor was turned on or its node was moved under an active parent, and
+// whatever else was turned off meanwhile.
+TEST_F(EngineTest, AComponentWaitingForItsNodeStartsOnceTheNodeIsActive) {
+  Node* root = engine->scene().CreateRoot("Root");
+  Node* other = root->AddChild("Other");
+  Node* hidden = root->AddChild("Hidden");
+  hidden->SetActive(false);
+  auto* shown = hidden->AddChild("Pic")->AddComponent<Image>();
+  Node* away = root->AddChild("Away");
+  away->SetActive(false);
+  Node* moved = away->AddChild("Moved");
+  auto* movedImage = moved->AddComponent<Image>();
+  engine->Step();
+  other->SetActive(false);
+  engine->Step();
+  EXPECT_FALSE(shown->started());
+  EXPECT_FALSE(movedImage->started());
+
+  hidden->SetActive(true);
+  engine->Step();
+  EXPECT_TRUE(shown->started());
+  EXPECT_FALSE(movedImage->started());
+  moved->SetParent(root);
+  engine->Step();
+  EXPECT_TRUE(movedImage->started());
+}
