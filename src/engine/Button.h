@@ -19,6 +19,7 @@ class Button : public ComponentOf<Button>, public IPointerHandler {
     if (interactable && e.button == PointerButton::Left) onClick.Invoke();
   }
   bool WantsUpdate() const override { return false; }
+  SNACK_RESET_BY_ASSIGNMENT(Button)
   void LoadFromJson(const nlohmann::json& j) override;
 };
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -27,6 +28,12 @@ class Component : public Object {
  public:
   Component() = default;
   Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+  // Like the copy: the settings, never the identity or the place in a scene.
+  Component& operator=(const Component& other) {
+    Object::operator=(other);
+    enabled_ = other.enabled_;
+    return *this;
+  }
   ~Component() override = default;
 
   Node* node() const { return node_; }
@@ -61,6 +68,13 @@ class Component : public Object {
 
   virtual std::unique_ptr<Component> Clone() const = 0;
   virtual void RemapReferences(const NodeMap& /*map*/) {}
+  // A scene keeps the destroyed copies of a template whose components can all be made again
+  // what Clone() of the template's component gives (see Scene::Instantiate): such a component
+  // sets every field of its own as that copy has it and answers true. The scene resets the
+  // hooks' bookkeeping and the identity. A component that holds references to nodes of its
+  // template (RemapReferences) or anything a copy does not start with answers false.
+  virtual bool ResetToCopyOf(const Component& /*original*/) { return false; }
+  virtual bool Resettable() const { return false; }
   // Fields read from a template; unknown keys are ignored.
   virtual void LoadFromJson(const nlohmann::json& /*fields*/) {}
   virtual std::string TypeName() const = 0;
@@ -83,11 +97,31 @@ class Component : public Object {
   size_t frameSlot_ = 0;        // its place in the scene's frame walk while inFrameList_
 };
 
+// A component whose assignment copies every field opts in to being kept with this in its
+// public part (see Component::ResetToCopyOf). A class derived from it is not resettable until
+// it says so itself: its own fields would be left as they are.
+#define SNACK_RESET_BY_ASSIGNMENT(Name)                                                 \
+  bool Resettable() const override { return typeid(*this) == typeid(Name); }           \
+  bool ResetToCopyOf(const engine::Component& original) override { return this->AssignFrom(original); }
+
 template <typename Derived>
 class ComponentOf : public Component {
  public:
   std::unique_ptr<Component> Clone() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+
+ protected:
+  // ResetToCopyOf for a component whose copy and assignment both copy every field.
+  bool AssignFrom(const Component& original) {
+    static_cast<Derived&>(*this) = static_cast<const Derived&>(original);
+    return true;
+  }
+  // ResetToCopyOf for a component whose copy starts some fields afresh: a fresh copy of the
+  // original, assigned field by field.
+  bool AssignCopyOf(const Component& original) {
+    static_cast<Derived&>(*this) = Derived(static_cast<const Derived&>(original));
+    return true;
   }
 };
 

@@ -57,6 +57,11 @@ class CompositeDisposable {
     disposed_ = true;
     Clear();
   }
+  // Ends every subscription and takes new ones again, as a new group would.
+  void Renew() {
+    Clear();
+    disposed_ = false;
+  }
   // Ends every subscription but keeps the group usable.
   void Clear() {
     auto items = std::move(items_);

@@ -32,6 +32,7 @@ class Image : public ComponentOf<Image> {
     if (sprite && node()) node()->rect().sizeDelta = {sprite->width, sprite->height};
   }
   bool WantsUpdate() const override { return false; }
+  SNACK_RESET_BY_ASSIGNMENT(Image)
   void LoadFromJson(const nlohmann::json& j) override;
 };
 

@@ -40,7 +40,11 @@ class NavAgent : public ComponentOf<NavAgent>, private PositionSource {
   NavAgent() = default;
   // A copy is a new agent: it keeps the settings, not the walk or the mode.
   NavAgent(const NavAgent& other);
+  NavAgent& operator=(const NavAgent&) = default;
   ~NavAgent() override;
+  // Reset as a new copy: the settings, not the walk.
+  bool Resettable() const override { return typeid(*this) == typeid(NavAgent); }
+  bool ResetToCopyOf(const Component& original) override { return AssignCopyOf(original); }
 
   void SetDestination(base::Vec3 worldPosition);
   // Plans the path to the current destination again on the next update.

@@ -234,6 +234,8 @@ class Node : public Object {
   ScaleSource* scaleSource_ = nullptr;
   bool hasRect_ = false;
   RectData rect_;
+  // The template this tree's root was instantiated from (Scene::Instantiate), or null.
+  const Node* template_ = nullptr;
 };
 
 }  // namespace engine

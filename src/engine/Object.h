@@ -24,6 +24,14 @@ class Object {
   virtual ~Object() { control_->object = nullptr; }
 
   const std::shared_ptr<ObjectControl>& Control() const { return control_; }
+  // An object kept for a new life (a pooled copy of a template): from Retire on, every handle
+  // to it reads as destroyed, and after Revive it is another object to them; new handles
+  // see it alive. The control block is used again when no handle holds it any more.
+  void Retire() { control_->object = nullptr; }
+  void Revive() {
+    if (control_.use_count() == 1) control_->object = this;
+    else control_ = std::make_shared<ObjectControl>(ObjectControl{this});
+  }
   uint64_t InstanceId() const { return reinterpret_cast<uintptr_t>(control_.get()); }
 
  private:

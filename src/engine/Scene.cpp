@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <typeinfo>
 
 namespace engine {
 
@@ -141,7 +142,112 @@ void Scene::DestroyImmediate(Node* node) {
   if (!node) return;
   node->RunDestroyHooks();
   auto owned = node->DetachFromParent();
+  if (owned && owned->template_ && Keep(owned)) return;
   owned.reset();
+}
+
+namespace {
+
+// The copy still has the template's nodes (extra children allowed) and components, each of
+// the template's type and able to be reset to it.
+bool SameShape(const Node& copy, const Node& original) {
+  const auto& mine = copy.components();
+  const auto& theirs = original.components();
+  if (mine.size() != theirs.size() || copy.ChildCount() < original.ChildCount()) return false;
+  for (size_t i = 0; i < mine.size(); ++i) {
+    const Component& c = *mine[i];
+    if (!c.Resettable() || typeid(c) != typeid(*theirs[i])) return false;
+  }
+  for (size_t i = 0; i < original.ChildCount(); ++i) {
+    const Node& child = *copy.Child(i);
+    if (child.name() != original.Child(i)->name() || !SameShape(child, *original.Child(i))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Scene::Keep(std::unique_ptr<Node>& tree) {
+  const Node* original = tree->template_;
+  auto& kept = kept_[original];
+  if (kept.size() >= kKeptPerTemplate || !SameShape(*tree, *original)) return false;
+  tree->SetSceneRecursive(nullptr);  // out of the registry and the frame walk
+  // What was added under the template's nodes goes (its destroy hooks have run), a copy of
+  // another template kept in its turn; the rest starts a new identity.
+  std::vector<std::pair<Node*, const Node*>> todo{{tree.get(), original}};
+  while (!todo.empty()) {
+    auto [node, from] = todo.back();
+    todo.pop_back();
+    while (node->children_.size() > from->children_.size()) {
+      std::unique_ptr<Node> extra = std::move(node->children_.back());
+      node->children_.pop_back();
+      extra->parent_ = nullptr;
+      if (extra->template_) Keep(extra);
+    }
+    node->Retire();
+    node->source_ = nullptr;
+    node->scaleSource_ = nullptr;
+    for (auto& c : node->components_) c->Retire();
+    for (size_t i = 0; i < from->children_.size(); ++i) todo.emplace_back(node->children_[i].get(), from->children_[i].get());
+  }
+  kept.push_back(std::move(tree));
+  return true;
+}
+
+Node* Scene::Instantiate(const Node& original) {
+  if (auto it = kept_.find(&original); it != kept_.end()) {
+    auto& kept = it->second;
+    while (!kept.empty()) {
+      std::unique_ptr<Node> tree = std::move(kept.back());
+      kept.pop_back();
+      // The template may have changed since (it is the caller's); a tree that no longer
+      // fits it goes.
+      if (!SameShape(*tree, original)) continue;
+      std::vector<std::pair<Node*, const Node*>> todo{{tree.get(), &original}};
+      bool reset = true;
+      while (!todo.empty() && reset) {
+        auto [node, from] = todo.back();
+        todo.pop_back();
+        from->SyncSource();
+        node->name_ = from->name_;
+        node->active_ = from->active_;
+        node->activeInHierarchyCache_ = false;
+        node->activeCacheEpoch_ = 0;
+        node->destroyPending_ = false;
+        node->localPosition_ = from->localPosition_;
+        node->localEuler_ = from->localEuler_;
+        node->localScale_ = from->Scale();
+        node->hasRect_ = from->hasRect_;
+        node->rect_ = from->rect_;
+        for (size_t i = 0; i < node->components_.size() && reset; ++i) {
+          Component& c = *node->components_[i];
+          reset = c.ResetToCopyOf(*from->components_[i]);
+          c.started_ = c.destroyed_ = c.registered_ = c.awoken_ = c.inFrameList_ = c.parked_ = false;
+          c.sleepUntil_ = 0;
+          c.registryOrder_ = 0;
+          c.frameSlot_ = 0;
+        }
+        for (size_t i = 0; i < from->children_.size(); ++i) todo.emplace_back(node->children_[i].get(), from->children_[i].get());
+      }
+      if (!reset) continue;
+      // Alive again once every field is reset: the handles the tree held to itself are gone
+      // by now, so most control blocks are free to be used again.
+      tree->Walk([](Node& n) {
+        n.Revive();
+        for (auto& c : n.components_) c->Revive();
+      });
+      tree->template_ = &original;
+      return AddRoot(std::move(tree));
+    }
+  }
+  auto copy = original.Clone();
+  copy->template_ = &original;
+  return AddRoot(std::move(copy));
+}
+
+size_t Scene::KeptCopies(const Node& original) const {
+  auto it = kept_.find(&original);
+  return it == kept_.end() ? 0 : it->second.size();
 }
 
 std::unique_ptr<Node> Scene::TakeRoot(Node* node) {
@@ -212,7 +318,8 @@ void Scene::UnparkActive() {
   if (epoch == parkedEpoch_) return;  // nothing was activated or moved: none of them can start
   parkedEpoch_ = epoch;
   std::erase_if(parked_, [this](Component* c) {
-    if (!c->node_ || !c->node_->ActiveInHierarchy()) return false;
+    // Most of them sit on a node turned off itself (a hidden part): one load, not a walk up.
+    if (!c->node_ || !c->node_->activeSelf() || !c->node_->ActiveInHierarchy()) return false;
     c->parked_ = false;
     AddToFrameList(c);
     return true;
@@ -275,6 +382,7 @@ void Scene::Clear() {
   }
   pendingNodes_.clear();
   pendingComponents_.clear();
+  kept_.clear();
   components_.clear();
   componentOrders_.clear();
   liveComponents_ = 0;

@@ -6,6 +6,7 @@
 #include <queue>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Node.h"
@@ -39,6 +40,16 @@ class Scene {
   void Destroy(Component* component);
   // At once (pools, tests, shutdown).
   void DestroyImmediate(Node* node);
+
+  // A copy of `original` (a template) placed as the last root, as AddRoot(original.Clone())
+  // gives it. Destroying such a copy's root keeps the tree when every component of it can be
+  // made again what a copy of the template's starts with (Component::ResetToCopyOf) and the
+  // tree still has the template's nodes; anything added under them goes as usual. The next
+  // Instantiate of that template takes a kept tree, resets it to the template and places it:
+  // its hooks, its place in the frame walk and its identity are those of a new copy (every
+  // handle to its earlier life reads as destroyed), with nothing allocated.
+  Node* Instantiate(const Node& original);
+  size_t KeptCopies(const Node& original) const;
 
   // One frame of per-frame hooks: Start for components not started yet, then Update.
   void Update(float deltaTime);
@@ -105,6 +116,10 @@ class Scene {
   uint64_t parkedEpoch_ = 0;
   void Park(size_t index);
   void UnparkActive();
+  // Destroyed copies of templates, kept for the next Instantiate (at most kKeptPerTemplate each).
+  static constexpr size_t kKeptPerTemplate = 64;
+  std::unordered_map<const Node*, std::vector<std::unique_ptr<Node>>> kept_;
+  bool Keep(std::unique_ptr<Node>& tree);
   std::vector<Handle<Node>> pendingNodes_;
   std::vector<Handle<Component>> pendingComponents_;
   bool updating_ = false;

@@ -31,6 +31,7 @@ class SkeletonAnimation : public ComponentOf<SkeletonAnimation> {
   TrackEntry* SetAnimation(int track, const std::string& animation, bool loop);
   TrackEntry* GetCurrent(int track);
   bool WantsUpdate() const override { return false; }
+  SNACK_RESET_BY_ASSIGNMENT(SkeletonAnimation)
 
  private:
   // Runs the tracks' clocks up to the scene's current frame.

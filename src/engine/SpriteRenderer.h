@@ -22,6 +22,7 @@ class SpriteRenderer : public ComponentOf<SpriteRenderer> {
   float pixelsPerUnit = 100;
 
   bool WantsUpdate() const override { return false; }
+  SNACK_RESET_BY_ASSIGNMENT(SpriteRenderer)
   void LoadFromJson(const nlohmann::json& j) override;
 };
 

@@ -41,6 +41,7 @@ class StateMachine : public ComponentOf<StateMachine> {
   // the frame walk. Asked before the machine starts (whether it updates is fixed for life).
   void DriveFromOwner() { drivenByOwner_ = true; }
   bool WantsUpdate() const override { return !drivenByOwner_; }
+  SNACK_RESET_BY_ASSIGNMENT(StateMachine)
 
   // Diagnostics for replays and balance runs: called with the state value each time any
   // machine enters a state. Empty by default.

@@ -30,6 +30,7 @@ class Text : public ComponentOf<Text> {
 
   void SetText(std::string value) { text = std::move(value); }
   bool WantsUpdate() const override { return false; }
+  SNACK_RESET_BY_ASSIGNMENT(Text)
   void LoadFromJson(const nlohmann::json& j) override;
 };
 

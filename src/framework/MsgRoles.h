@@ -19,6 +19,12 @@ class IMsgReceiver {
   // Gone once destroyed; a scene component also once its destroy hooks ran.
   virtual bool IsReceiverGone() const;
   const std::shared_ptr<bool>& AliveToken() const { return alive_; }
+  // A receiver kept for a new life (a reused scene component): handlers of its earlier life
+  // read as gone, as those of another receiver would.
+  void RenewAliveToken() {
+    *alive_ = false;
+    alive_ = std::make_shared<bool>(true);
+  }
 
   void RegisterMsg(const std::string& name, MsgCallback callback);
   void CancelLogicMsg(const std::string& name, bool isAll = false);

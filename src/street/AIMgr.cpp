@@ -141,7 +141,7 @@ Customer* AIMgr::AddCustomer(CustomerType type, engine::Node* position) {
     LogUtils::LogWarn("无法创建顾客，类型：", static_cast<int>(type));
     return nullptr;
   }
-  engine::Node* node = ResourceMgr::GetInstance()->CreateObject(row->Path);
+  engine::Node* node = Games::Instantiate(row->Path);
   Customer* customer = node ? node->GetComponent<Customer>() : nullptr;
   if (!customer) {
     LogUtils::LogWarn("顾客模板不可用：", row->Path);

@@ -35,6 +35,8 @@ class Customer : public Patrol, public IMsgReceiver, public IMsgSender, public S
 
   Customer() = default;
   Customer(const Customer& other) : Patrol(other), IMsgReceiver(other), IMsgSender(other), StreetWalker(other) {}
+  // Every field of the walker and the customer (the receiver keeps its own liveness).
+  Customer& operator=(const Customer&) = default;
 
   void Awake() override;
   void Update(float deltaTime) override;

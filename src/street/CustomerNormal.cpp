@@ -29,6 +29,29 @@ void CustomerNormal::Awake() {
   mRightBottomHeart = node()->FindChild("RightBottomHeart");
 }
 
+bool CustomerNormal::ResetToCopyOf(const engine::Component& original) {
+  const CustomerNormal fresh(static_cast<const CustomerNormal&>(original));
+  Customer::operator=(fresh);
+  mLeftBottomReward = fresh.mLeftBottomReward;
+  mRightBottomReward = fresh.mRightBottomReward;
+  mLeftBottomHeart = fresh.mLeftBottomHeart;
+  mRightBottomHeart = fresh.mRightBottomHeart;
+  isClick = fresh.isClick;
+  mDishesTable = fresh.mDishesTable;
+  Tips = fresh.Tips;
+  Icon = fresh.Icon;
+  WaitIcon = fresh.WaitIcon;
+  Toast = fresh.Toast;
+  Message = fresh.Message;
+  ExitIcon = fresh.ExitIcon;
+  IsShowMsgUpdate = fresh.IsShowMsgUpdate;
+  mTipAttached = fresh.mTipAttached;
+  mTipRoot = fresh.mTipRoot;
+  mTimers.Renew();
+  RenewAliveToken();
+  return true;
+}
+
 void CustomerNormal::ReleaseTip() {
   if (engine::Node* tip = mTipRoot.Get()) {
     engine::Engine::Current().tweens().KillTarget(tip);
@@ -49,7 +72,7 @@ void CustomerNormal::OnDestroy() {
 }
 
 void CustomerNormal::AttachTip() {
-  engine::Node* tip = ResourceMgr::GetInstance()->CreateObject("Prefabs/Path/NormalTip");
+  engine::Node* tip = Games::Instantiate("Prefabs/Path/NormalTip");
   if (!tip) return;
   tip->SetParent(node());
   tip->SetLocalPosition({0, 0, 0});

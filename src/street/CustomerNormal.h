@@ -28,6 +28,9 @@ class CustomerNormal : public Customer {
 
   CustomerNormal() = default;
   CustomerNormal(const CustomerNormal& other) : Customer(other) {}
+  // A customer who left the street is kept and comes back as a new one (Scene::Instantiate).
+  bool Resettable() const override { return typeid(*this) == typeid(CustomerNormal); }
+  bool ResetToCopyOf(const engine::Component& original) override;
 
   void Awake() override;
   void OnDestroy() override;

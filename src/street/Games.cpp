@@ -22,6 +22,17 @@ std::string WithoutClone(std::string name) {
 
 }  // namespace
 
+engine::Node* Games::Instantiate(const std::string& path) {
+  auto prefab = ResourceMgr::GetInstance()->Load<Prefab>(path);
+  if (!prefab || !prefab->root) {
+    LogUtils::LogWarn("从Resource创建对象失败：", path);
+    return nullptr;
+  }
+  engine::Node* node = engine::Engine::Current().scene().Instantiate(*prefab->root);
+  node->SetName(WithoutClone(node->name()));
+  return node;
+}
+
 engine::Node* Games::CreateUnder(const std::string& path, engine::Node* parent) {
   engine::Node* node = ResourceMgr::GetInstance()->CreateObject(path);
   if (!node) return nullptr;

@@ -64,6 +64,12 @@ class Games : public Common::Singleton<Games> {
   // then the whole scene. Null when no node has that name.
   engine::Node* FindPoint(const std::string& name);
 
+  // A copy of the template at `path` at the scene root, named like the template, as
+  // ResourceMgr::CreateObject makes it; a copy destroyed earlier is reset and used again
+  // when it can be (engine::Scene::Instantiate): the street makes thousands of customers
+  // and order bubbles an hour. Nothing (with a warning) when the template is missing.
+  static engine::Node* Instantiate(const std::string& path);
+
  private:
   engine::Node* CreateUnder(const std::string& path, engine::Node* parent);
   void AddNamed(Patrol& customer, const std::string& name);

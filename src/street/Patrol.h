@@ -31,6 +31,7 @@ class Patrol : public engine::ComponentOf<Patrol> {
 
   Patrol() = default;
   Patrol(const Patrol& other);
+  Patrol& operator=(const Patrol&) = default;
 
   void Awake() override;
   void Update(float deltaTime) override;

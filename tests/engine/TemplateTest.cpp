@@ -75,3 +75,96 @@ TEST(SpriteTest, ReadsNaturalSizeFromSvgAndPngHeaders) {
   EXPECT_EQ(size->second, 32);
   EXPECT_FALSE(Sprite::ReadPngSize("not a png at all, not at all").has_value());
 }
+
+namespace {
+// Journals its hooks; its copies and resets keep the journal of the template's.
+struct Keepable : ComponentOf<Keepable> {
+  SNACK_COMPONENT(Keepable)
+  SNACK_RESET_BY_ASSIGNMENT(Keepable)
+  std::vector<std::string>* journal = nullptr;
+  int value = 0;
+  void Awake() override { journal->push_back("awake " + std::to_string(value)); }
+  void Start() override { journal->push_back("start " + std::to_string(value)); }
+  void OnDestroy() override { journal->push_back("destroy " + std::to_string(value)); }
+};
+struct NotResettable : ComponentOf<NotResettable> {
+  SNACK_COMPONENT(NotResettable)
+};
+}  // namespace
+
+// A destroyed copy of a template comes back from Instantiate as a new copy: the same nodes,
+// every field and activity as the template has them, what was added under it gone, its hooks
+// run again, and every handle from its first life still reading as destroyed.
+TEST_F(EngineTest, ADestroyedCopyOfATemplateComesBackAsANewCopy) {
+  Node tmpl("Walker");
+  tmpl.SetLocalPosition({1, 2, 0});
+  auto* probe = tmpl.AddComponent<Keepable>();
+  probe->journal = &journal;
+  probe->value = 7;
+  Node* part = tmpl.AddChild("Part");
+  part->AddComponent<Image>()->fillAmount = 0.5f;
+  part->AddComponent<Text>()->text = "tip";
+  part->SetActive(false);
+
+  Node* first = engine->scene().Instantiate(tmpl);
+  engine->Step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"awake 7", "start 7"}));
+  first->GetComponent<Keepable>()->value = 9;
+  first->SetLocalPosition({5, 5, 0});
+  first->SetName("AI_1");
+  Node* firstPart = first->FindChild("Part");
+  firstPart->SetActive(true);
+  firstPart->GetComponent<Image>()->fillAmount = 1;
+  firstPart->GetComponent<Text>()->text = "changed";
+  first->AddChild("Extra")->AddComponent<Image>();
+  Handle<Node> oldNode(first);
+  Handle<Image> oldImage(firstPart->GetComponent<Image>());
+  engine->scene().Destroy(first);
+  engine->Step();
+  EXPECT_EQ(journal.back(), "destroy 9");
+  EXPECT_FALSE(oldNode.IsAlive());
+  EXPECT_FALSE(oldImage.IsAlive());
+  EXPECT_EQ(engine->scene().KeptCopies(tmpl), 1u);
+  EXPECT_EQ(engine->scene().FindNode("AI_1"), nullptr);
+
+  journal.clear();
+  Node* again = engine->scene().Instantiate(tmpl);
+  EXPECT_EQ(again, first);  // the same nodes, used again
+  EXPECT_EQ(engine->scene().KeptCopies(tmpl), 0u);
+  EXPECT_FALSE(oldNode.IsAlive());
+  EXPECT_FALSE(oldImage.IsAlive());
+  EXPECT_EQ(again->name(), "Walker");
+  EXPECT_EQ(again->localPosition(), base::Vec3(1, 2, 0));
+  ASSERT_EQ(again->ChildCount(), 1u);
+  Node* againPart = again->FindChild("Part");
+  EXPECT_FALSE(againPart->activeSelf());
+  EXPECT_FALSE(againPart->ActiveInHierarchy());
+  EXPECT_EQ(againPart->GetComponent<Image>()->fillAmount, 0.5f);
+  EXPECT_EQ(againPart->GetComponent<Text>()->text, "tip");
+  EXPECT_EQ(again->GetComponent<Keepable>()->value, 7);
+  EXPECT_TRUE(Handle<Node>(again).IsAlive());
+  engine->Step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"awake 7", "start 7"}));
+  EXPECT_FALSE(againPart->GetComponent<Image>()->started());  // waits for its node again
+}
+
+// Only a tree that is still the template's shape, with every component able to be reset,
+// is kept; any other goes as a destroyed tree does.
+TEST_F(EngineTest, ACopyThatCannotBeResetIsDestroyed) {
+  Node plain("Plain");
+  plain.AddComponent<NotResettable>();
+  Node shaped("Shaped");
+  shaped.AddChild("Part")->AddComponent<Image>();
+  Node* a = engine->scene().Instantiate(plain);
+  Node* b = engine->scene().Instantiate(shaped);
+  Node* c = engine->scene().Instantiate(shaped);
+  engine->scene().DestroyImmediate(b->FindChild("Part"));  // no longer the template's shape
+  c->FindChild("Part")->AddComponent<NotResettable>();     // a component the template does not have
+  for (Node* n : {a, b, c}) engine->scene().Destroy(n);
+  engine->Step();
+  EXPECT_EQ(engine->scene().KeptCopies(plain), 0u);
+  EXPECT_EQ(engine->scene().KeptCopies(shaped), 0u);
+  Node* fresh = engine->scene().Instantiate(shaped);
+  ASSERT_NE(fresh->FindChild("Part"), nullptr);
+  EXPECT_EQ(fresh->FindChild("Part")->components().size(), 1u);
+}
