@@ -128,7 +128,7 @@ GameApi::~GameApi() {
 
 void GameApi::WaitForWrites() {
   std::unique_lock lock(writes_mutex_);
-  writes_done_.wait(lock, [this] { return writes_ == 0; });
+  writes_done_.wait(lock, [this] { return writes_.load(std::memory_order_acquire) == 0; });
 }
 
 HttpResponse GameApi::Handle(const HttpRequest& request) {
@@ -152,14 +152,14 @@ CallLane GameApi::LaneOf(const Route& route, const HttpRequest& request) {
   return CallLane::Store;
 }
 
-void GameApi::BeginCall() {
-  std::lock_guard lock(writes_mutex_);
-  ++writes_;
-}
+void GameApi::BeginCall() { writes_.fetch_add(1, std::memory_order_relaxed); }
 
 void GameApi::EndCall() {
+  // Counted without the lock (every save passes here); only the last call takes it, after the
+  // count reached zero, so a waiter either sees zero or is woken.
+  if (writes_.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
   std::lock_guard lock(writes_mutex_);
-  if (--writes_ == 0) writes_done_.notify_all();
+  writes_done_.notify_all();
 }
 
 void GameApi::HandleAsync(const HttpRequest& request, boost::asio::any_io_executor executor, Respond respond) {
@@ -208,17 +208,36 @@ void GameApi::Dispatch(const HttpRequest& request, boost::asio::any_io_executor 
   }
   auto write = std::move(served.write);
   BeginCall();
-  // Runs on the store's writer after the commit; the answer is built back on the connection's
-  // thread so the writer only commits.
-  write([this, &request, executor, respond = std::move(respond), served = std::move(served),
-         started](std::exception_ptr error) mutable {
-    boost::asio::post(executor, [this, &request, respond = std::move(respond), served = std::move(served), started,
-                                 error]() mutable {
-      FinishWrite(error, request, served);
-      respond(Finish(request, served, started));
-    });
-    EndCall();
-  });
+  // The store's writer only marks the answer committed; it is built, sent and freed on the
+  // connection's thread, which the mailbox wakes once for all the answers of a group commit.
+  auto* answer = new CommittedAnswer(*this, request, std::move(executor), std::move(respond), std::move(served), started);
+  write([answer](std::exception_ptr error) { answer->Committed(std::move(error)); });
+}
+
+GameApi::CommittedAnswer::CommittedAnswer(GameApi& api, const HttpRequest& request,
+                                          boost::asio::any_io_executor executor, Respond respond, Served served,
+                                          std::chrono::steady_clock::time_point started)
+    : api_(api),
+      request_(request),
+      executor_(std::move(executor)),
+      mailbox_(CompletionMailbox::Of(executor_)),
+      respond_(std::move(respond)),
+      served_(std::move(served)),
+      started_(started) {}
+
+void GameApi::CommittedAnswer::Committed(std::exception_ptr error) {
+  error_ = std::move(error);
+  // Once delivered, the connection's thread may run and free this at any moment: nothing of
+  // it is used after Deliver.
+  GameApi& api = api_;
+  const boost::asio::any_io_executor executor = executor_;
+  mailbox_.Deliver(this, executor);
+  api.EndCall();
+}
+
+void GameApi::CommittedAnswer::Run() {
+  api_.FinishWrite(error_, request_, served_);
+  respond_(api_.Finish(request_, served_, started_));
 }
 
 void GameApi::FinishWrite(std::exception_ptr error, const HttpRequest& request, Served& served) {

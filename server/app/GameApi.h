@@ -24,6 +24,7 @@
 #include "app/RecordService.h"
 #include "app/ServiceContext.h"
 #include "app/SessionAuth.h"
+#include "http/CompletionMailbox.h"
 #include "http/HttpHandler.h"
 #include "http/Metrics.h"
 #include "net/wire/AesCbcUtil.h"
@@ -106,6 +107,27 @@ class GameApi final : public HttpHandler {
     std::function<void(Storage::WriteDone)> write;  // a commit the answer waits for
   };
 
+  // A save's answer from its commit until it is sent: made on the connection's thread, marked
+  // committed on the store's writer, then built, sent and freed back on the connection's thread.
+  class CommittedAnswer final : public CompletionMailbox::Delivery {
+   public:
+    CommittedAnswer(GameApi& api, const HttpRequest& request, boost::asio::any_io_executor executor, Respond respond,
+                    Served served, std::chrono::steady_clock::time_point started);
+    // On the writer: hands the answer to the connection's thread.
+    void Committed(std::exception_ptr error);
+    void Run() override;
+
+   private:
+    GameApi& api_;
+    const HttpRequest& request_;
+    boost::asio::any_io_executor executor_;
+    CompletionMailbox& mailbox_;
+    Respond respond_;
+    Served served_;
+    std::chrono::steady_clock::time_point started_;
+    std::exception_ptr error_;
+  };
+
   Served Serve(const HttpRequest& request, bool mayDefer);
   // The enciphered answer, logged with the time since `started`.
   HttpResponse Finish(const HttpRequest& request, const Served& served, std::chrono::steady_clock::time_point started);
@@ -140,7 +162,7 @@ class GameApi final : public HttpHandler {
   bool network_lane_ = false;  // the store answers reads without a round trip (SQLite)
   std::mutex writes_mutex_;
   std::condition_variable writes_done_;
-  std::size_t writes_ = 0;  // calls running on an executor or waiting for their commit
+  std::atomic<std::size_t> writes_{0};  // calls running on an executor or waiting for their commit
   std::atomic<std::size_t> queued_{0};
   boost::asio::thread_pool store_pool_;
   boost::asio::thread_pool external_pool_;

@@ -1,5 +1,6 @@
 #include "http/HttpServer.h"
 
+#include <pthread.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -92,6 +93,8 @@ void HttpServer::Start() {
   Accept();
   for (auto& context : contexts_) {
     threads_.emplace_back([this, ctx = context.get()] {
+      // Named so that per-thread tools (top -H, perf) tell network threads from the store's.
+      pthread_setname_np(pthread_self(), "http-network");
       if (options_.thread_started) options_.thread_started();
       ctx->run();
       if (options_.thread_ending) options_.thread_ending();

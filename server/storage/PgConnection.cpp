@@ -77,6 +77,10 @@ PGresult* PgConnection::Run(std::string_view sql, const SqlParams& params) {
         } else if (const auto* text = std::get_if<std::string>(&params[i])) {
             values[i] = text->c_str();
             types[i] = kTextOid;
+        } else if (const auto* ref = std::get_if<SqlTextRef>(&params[i])) {
+            texts[i] = std::string(ref->text);  // libpq reads text parameters up to their NUL
+            values[i] = texts[i].c_str();
+            types[i] = kTextOid;
         }
     }
     PGresult* result = nullptr;

@@ -4,13 +4,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 namespace server {
 
 using SqlValue = std::variant<std::nullptr_t, int64_t, std::string>;
-using SqlParams = std::vector<SqlValue>;
+// Text the caller keeps alive until the statement has run: bound without a copy, which for a
+// saved record spares the writer an allocation and a copy of its whole text.
+struct SqlTextRef {
+    std::string_view text;
+};
+using SqlParam = std::variant<std::nullptr_t, int64_t, std::string, SqlTextRef>;
+using SqlParams = std::vector<SqlParam>;
 
 class SqlRow {
 public:

@@ -117,7 +117,7 @@ std::optional<StoredAnswer> FindAnswer(SqlTransaction& tx, int64_t user_id, cons
 
 void StoreAnswer(SqlTransaction& tx, int64_t user_id, const char* kind, const std::string& key,
                  const StoredAnswer& answer, int64_t now) {
-    SqlValue withdrawal_id = nullptr;
+    SqlParam withdrawal_id = nullptr;
     if (answer.withdrawal_id) withdrawal_id = *answer.withdrawal_id;
     tx.Execute("INSERT INTO money_requests (user_id, kind, idem_key, status, granted_units, balance_units, "
                "withdrawal_id, created_at, fingerprint, answer) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
@@ -197,11 +197,11 @@ std::optional<Account> SqlStorage::FindAccountByDevice(const std::string& device
 }
 
 std::optional<Account> SqlStorage::UpdateAccount(int64_t user_id, const AccountUpdate& update, int64_t now) {
-    auto text = [](const std::optional<std::string>& value) -> SqlValue {
+    auto text = [](const std::optional<std::string>& value) -> SqlParam {
         if (value) return *value;
         return nullptr;
     };
-    SqlValue device_type = nullptr;
+    SqlParam device_type = nullptr;
     if (update.device_type) device_type = *update.device_type;
     return Write<std::optional<Account>>([&](SqlTransaction& tx) {
         // Unset fields travel as NULL and keep the stored value.
@@ -342,7 +342,7 @@ void UpsertUserData(SqlTransaction& tx, int64_t user_id, const std::vector<UserD
         tx.Execute("INSERT INTO user_data (user_id, data_key, data_value, updated_at) VALUES ($1, $2, $3, $4) "
                    "ON CONFLICT (user_id, data_key) DO UPDATE SET data_value = excluded.data_value, "
                    "updated_at = excluded.updated_at",
-                   {user_id, entry.key, entry.value, now});
+                   {user_id, SqlTextRef{entry.key}, SqlTextRef{entry.value}, now});
     }
 }
 
@@ -370,7 +370,7 @@ void SqlStorage::SaveUserDataEntriesOnce(const RequestIdUse& id, int64_t user_id
     if (entries.size() == 1 && WritesThroughWith()) {
         return RunWriteStatement([&](SqlTransaction& tx) {
             const UserDataEntry& entry = entries.front();
-            if (tx.Execute(kSaveOneOnce, {user_id, entry.key, entry.value, now, id.token_hash, id.request_id,
+            if (tx.Execute(kSaveOneOnce, {user_id, entry.key, SqlTextRef{entry.value}, now, id.token_hash, id.request_id,
                                           id.stamped_at}) == 0) {
                 throw RequestIdUsed();
             }
@@ -386,7 +386,7 @@ void SqlStorage::SaveUserDataEntriesOnceAsync(RequestIdUse id, int64_t user_id, 
                                               int64_t now, WriteDone done) {
     if (entries.size() == 1 && WritesThroughWith()) {
         Work work = [id = std::move(id), user_id, entry = std::move(entries.front()), now](SqlTransaction& tx) {
-            if (tx.Execute(kSaveOneOnce, {user_id, entry.key, entry.value, now, id.token_hash, id.request_id,
+            if (tx.Execute(kSaveOneOnce, {user_id, entry.key, SqlTextRef{entry.value}, now, id.token_hash, id.request_id,
                                           id.stamped_at}) == 0) {
                 throw RequestIdUsed();
             }

@@ -83,6 +83,9 @@ std::vector<SqlRow> SqliteConnection::Query(std::string_view sql, const SqlParam
             code = sqlite3_bind_int64(statement, index, *number);
         } else if (const auto* text = std::get_if<std::string>(&params[i])) {
             code = sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
+        } else if (const auto* ref = std::get_if<SqlTextRef>(&params[i])) {
+            code = sqlite3_bind_text(statement, index, ref->text.data(), static_cast<int>(ref->text.size()),
+                                     SQLITE_STATIC);
         } else {
             code = sqlite3_bind_null(statement, index);
         }

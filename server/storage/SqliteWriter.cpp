@@ -1,9 +1,22 @@
 #include "SqliteWriter.h"
 
+#include <pthread.h>
+
+#include <chrono>
+
 namespace server {
 
+namespace {
+
+std::atomic<std::uint64_t> next_writer_id{1};
+
+} // namespace
+
 SqliteWriter::SqliteWriter(std::unique_ptr<SqliteConnection> connection, StoreStats& stats)
-    : connection_(std::move(connection)), stats_(stats), thread_([this] { Loop(); }) {}
+    : connection_(std::move(connection)),
+      stats_(stats),
+      id_(next_writer_id.fetch_add(1, std::memory_order_relaxed)),
+      thread_([this] { Loop(); }) {}
 
 SqliteWriter::~SqliteWriter() {
     {
@@ -12,6 +25,40 @@ SqliteWriter::~SqliteWriter() {
     }
     wake_.notify_one();
     thread_.join();
+    for (auto& [thread, home] : homes_) FreeReturned(*home);
+}
+
+SqliteWriter::Returned& SqliteWriter::HomeOfThisThread() {
+    // The last writer this thread submitted to, so the map is looked up only on a change.
+    thread_local std::uint64_t cached_writer = 0;
+    thread_local Returned* cached_home = nullptr;
+    if (cached_writer == id_) return *cached_home;
+    std::lock_guard lock(homes_mutex_);
+    auto& home = homes_[std::this_thread::get_id()];
+    if (!home) home = std::make_unique<Returned>();
+    cached_writer = id_;
+    cached_home = home.get();
+    return *home;
+}
+
+void SqliteWriter::FreeReturned(Returned& home) {
+    Job* job = home.head.exchange(nullptr, std::memory_order_acquire);
+    while (job) {
+        Job* next = job->next_returned;
+        delete job;
+        job = next;
+    }
+}
+
+void SqliteWriter::GiveBack(std::unique_ptr<Job> job) {
+    job->done = nullptr;  // whatever the answer holds goes now, not at the next Submit
+    Returned* home = job->home;
+    if (!home) return;
+    Job* returned = job.release();
+    Job* head = home->head.load(std::memory_order_relaxed);
+    do {
+        returned->next_returned = head;
+    } while (!home->head.compare_exchange_weak(head, returned, std::memory_order_release, std::memory_order_relaxed));
 }
 
 void SqliteWriter::Run(const Work& work, bool oneStatement) {
@@ -32,7 +79,10 @@ void SqliteWriter::Run(const Work& work, bool oneStatement) {
 }
 
 void SqliteWriter::Submit(Work work, Done done, bool oneStatement) {
+    Returned& home = HomeOfThisThread();
+    FreeReturned(home);
     auto job = std::make_unique<Job>();
+    job->home = &home;
     job->one_statement = oneStatement;
     job->owned = std::move(work);
     job->work = &job->owned;
@@ -46,25 +96,44 @@ void SqliteWriter::Enqueue(std::unique_ptr<Job> job) {
         std::lock_guard lock(mutex_);
         was_empty = queue_.empty();
         queue_.push_back(std::move(job));
+        queued_.store(queue_.size(), std::memory_order_relaxed);
     }
     // The writer only sleeps on an empty queue, so only the first job of a group wakes it.
     if (was_empty) wake_.notify_one();
 }
 
+void SqliteWriter::WatchQueueBriefly() const {
+    const auto until = std::chrono::steady_clock::now() + kWatchAfterGroup;
+    while (queued_.load(std::memory_order_relaxed) == 0 && std::chrono::steady_clock::now() < until) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#else
+        std::this_thread::yield();
+#endif
+    }
+}
+
 void SqliteWriter::Loop() {
+    pthread_setname_np(pthread_self(), "sqlite-writer");
     std::vector<std::unique_ptr<Job>> group;
     for (;;) {
+        WatchQueueBriefly();
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
             if (queue_.empty()) return; // stopping with nothing left
-            while (!queue_.empty() && group.size() < kMaxGroup) {
-                group.push_back(std::move(queue_.front()));
-                queue_.pop_front();
+            if (queue_.size() <= kMaxGroup) {
+                group.swap(queue_);
+            } else {
+                const auto end = queue_.begin() + static_cast<std::ptrdiff_t>(kMaxGroup);
+                group.assign(std::make_move_iterator(queue_.begin()), std::make_move_iterator(end));
+                queue_.erase(queue_.begin(), end);
             }
+            queued_.store(queue_.size(), std::memory_order_relaxed);
         }
         stats_.CountGroup(group.size());
         CommitGroup(group);
+        for (auto& job : group) GiveBack(std::move(job));
         group.clear();
     }
 }

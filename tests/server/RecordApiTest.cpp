@@ -1,4 +1,7 @@
 // Records and cache tables over real HTTP.
+#include <thread>
+#include <vector>
+
 #include "ServerFixture.h"
 #include "net/wire/CacheUserGetRequest.h"
 #include "net/wire/CacheUserGetResponse.h"
@@ -67,6 +70,36 @@ TEST_F(RecordApi, ARecordComesBackAsItWasSavedAndTheLastSaveWins) {
   EXPECT_EQ(got.data[0].data_v, first);
   ASSERT_EQ(Save({{std::string("user_info"), std::string(R"({"Gold":600})")}}).code, 0);
   EXPECT_EQ(Data<wire::UserDataGetResponse>(Get({"user_info"})).data.at(0).data_v, R"({"Gold":600})");
+}
+
+TEST_F(RecordApi, SavesOnManyConnectionsAtOnceAreEachAnsweredAndEveryRecordKeepsItsLastSave) {
+  // Eight connections on two network threads: their saves share group commits, and each
+  // answer has to find its way back to its own connection.
+  constexpr int kConnections = 8;
+  constexpr int kSaves = 20;
+  std::vector<Player> players;
+  for (int c = 0; c < kConnections; ++c) players.push_back(Login());
+  std::vector<int> answered(kConnections, 0);
+  std::vector<std::thread> connections;
+  for (int c = 0; c < kConnections; ++c) {
+    connections.emplace_back([&, c] {
+      auto client = NewClient();
+      for (int i = 0; i < kSaves; ++i) {
+        wire::UserDataSaveRequest save;
+        save.user_id = players[c].id;
+        save.app_id = AppId();
+        save.data = {{std::string("user_info"), R"({"Gold":)" + std::to_string(c * 1000 + i) + "}"}};
+        if (client->Post(ApiPath::kSaveUserData, save, As(players[c])).code == 0) ++answered[c];
+      }
+    });
+  }
+  for (auto& connection : connections) connection.join();
+  for (int c = 0; c < kConnections; ++c) {
+    EXPECT_EQ(answered[c], kSaves) << "connection " << c;
+    player_ = players[c];
+    EXPECT_EQ(Data<wire::UserDataGetResponse>(Get({"user_info"})).data.at(0).data_v,
+              R"({"Gold":)" + std::to_string(c * 1000 + kSaves - 1) + "}");
+  }
 }
 
 TEST_F(RecordApi, RefusesRecordsThatAreNotSmallJsonObjectsUnderAKnownKey) {
