@@ -118,6 +118,12 @@ void GameServer::AddStoreMetrics() {
                       [&stats, number] { return number(stats.pool_waits.load(std::memory_order_relaxed)); });
   metrics_.AddCounter("snackstreet_store_pool_wait_seconds_total", "Time spent waiting for a free connection.",
                       [&stats, number] { return number(stats.pool_wait_micros.load(std::memory_order_relaxed)) / 1e6; });
+  metrics_.AddCounter("snackstreet_store_save_wait_seconds_total",
+                      "Time batched record saves waited for a save writer (PostgreSQL), summed over saves.",
+                      [&stats, number] { return number(stats.save_wait_micros.load(std::memory_order_relaxed)) / 1e6; });
+  metrics_.AddCounter("snackstreet_store_save_batch_seconds_total",
+                      "Time save writers spent on batches, statement through commit (PostgreSQL).",
+                      [&stats, number] { return number(stats.save_batch_micros.load(std::memory_order_relaxed)) / 1e6; });
   metrics_.AddGauge("snackstreet_sessions_live", "Sessions in the store that have not expired.",
                     [this, number] { return number(storage_->CountLiveSessions(clock_->Now())); });
   metrics_.AddCounter("snackstreet_housekeeping_sessions_deleted_total", "Expired sessions deleted.",

@@ -15,12 +15,27 @@ namespace {
 
 constexpr size_t kDefaultPoolSize = 4;
 constexpr size_t kMaxPoolSize = 256;
+constexpr size_t kMaxSaveWriters = 64;
 
-// Takes our own "pool_size" parameter out of a PostgreSQL URL; libpq refuses unknown ones.
-size_t TakePoolSize(std::string& url, size_t fallback) {
+// Our own parameters of a PostgreSQL URL ("pool_size", "save_writers"), taken out of it because
+// libpq refuses unknown ones.
+struct PgUrlCounts {
+    size_t pool_size;
+    size_t save_writers;
+};
+
+size_t CountValue(std::string_view name, std::string_view number, size_t max) {
+    size_t value = 0;
+    auto [rest, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || rest != number.data() + number.size() || value == 0 || value > max) {
+        throw StorageError(fmt::format("{} must be a number from 1 to {}", name, max));
+    }
+    return value;
+}
+
+PgUrlCounts TakePgCounts(std::string& url, PgUrlCounts counts) {
     const size_t query = url.find('?');
-    if (query == std::string::npos) return fallback;
-    size_t pool_size = fallback;
+    if (query == std::string::npos) return counts;
     std::string kept;
     size_t start = query + 1;
     while (start <= url.size()) {
@@ -28,13 +43,9 @@ size_t TakePoolSize(std::string& url, size_t fallback) {
         if (end == std::string::npos) end = url.size();
         std::string_view part(url.data() + start, end - start);
         if (part.starts_with("pool_size=")) {
-            std::string_view number = part.substr(10);
-            size_t value = 0;
-            auto [rest, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-            if (error != std::errc() || rest != number.data() + number.size() || value == 0 || value > kMaxPoolSize) {
-                throw StorageError(fmt::format("pool_size must be a number from 1 to {}", kMaxPoolSize));
-            }
-            pool_size = value;
+            counts.pool_size = CountValue("pool_size", part.substr(10), kMaxPoolSize);
+        } else if (part.starts_with("save_writers=")) {
+            counts.save_writers = CountValue("save_writers", part.substr(13), kMaxSaveWriters);
         } else if (!part.empty()) {
             kept += kept.empty() ? "" : "&";
             kept += part;
@@ -42,7 +53,7 @@ size_t TakePoolSize(std::string& url, size_t fallback) {
         start = end + 1;
     }
     url = url.substr(0, query) + (kept.empty() ? "" : "?" + kept);
-    return pool_size;
+    return counts;
 }
 
 } // namespace
@@ -60,8 +71,8 @@ std::unique_ptr<Storage> OpenStorage(const std::string& url, size_t min_connecti
     }
     if (url.starts_with("postgresql://") || url.starts_with("postgres://")) {
         std::string conninfo = url;
-        const size_t pool_size = TakePoolSize(conninfo, connections);
-        return std::make_unique<PgStorage>(conninfo, pool_size);
+        const PgUrlCounts counts = TakePgCounts(conninfo, {connections, PgStorage::kDefaultSaveWriters});
+        return std::make_unique<PgStorage>(conninfo, counts.pool_size, counts.save_writers);
     }
     throw StorageError("unsupported storage URL: expected sqlite:PATH or postgresql://...");
 }

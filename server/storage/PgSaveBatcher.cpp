@@ -82,6 +82,7 @@ PgSaveBatcher::~PgSaveBatcher() {
 }
 
 void PgSaveBatcher::Submit(Save save) {
+    save.queued = std::chrono::steady_clock::now();
     {
         std::lock_guard lock(mutex_);
         queue_.push_back(std::move(save));
@@ -139,7 +140,18 @@ void PgSaveBatcher::Loop() {
         }
         lock.unlock();
         stats_.CountGroup(batch.size());
+        const auto taken = std::chrono::steady_clock::now();
+        const bool saves = !batch.front().run;
+        if (saves) {
+            uint64_t waited = 0;
+            for (const Save& save : batch) waited += StoreStats::Micros(taken - save.queued);
+            stats_.save_wait_micros.fetch_add(waited, std::memory_order_relaxed);
+        }
         Write(connection, batch);
+        if (saves) {
+            stats_.save_batch_micros.fetch_add(StoreStats::Micros(std::chrono::steady_clock::now() - taken),
+                                               std::memory_order_relaxed);
+        }
         lock.lock();
         for (const Save& save : batch) {
             if (!save.run) in_flight_.erase(RecordKey{save.user_id, save.key});

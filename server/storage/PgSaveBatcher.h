@@ -13,6 +13,7 @@
 // so each fails or lands alone. Other writes that must not hold the caller's thread are run by
 // the writers too, one at a time (SubmitWork).
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -47,11 +48,13 @@ public:
         // a transaction of its own): run alone by a writer, in its turn; the fields above other
         // than `done` are unused.
         std::function<void()> run;
+        std::chrono::steady_clock::time_point queued{};  // set by Submit
     };
 
     static constexpr size_t kMaxBatch = 256;
 
-    // `stats` (which must outlive the batcher) counts the size of every batch written.
+    // `stats` (which must outlive the batcher) counts the size of every batch written, the
+    // time saves waited for a writer and the time batches took.
     PgSaveBatcher(std::string conninfo, size_t writers, StoreStats& stats);
     // Writes every queued save, then stops the writers.
     ~PgSaveBatcher();

@@ -16,7 +16,11 @@ namespace server {
 
 class PgStorage : public SqlStorage {
 public:
-    PgStorage(const std::string& conninfo, size_t pool_size);
+    // Batches of saves in flight at once (one writer thread and connection each): while one
+    // waits for its commit, the next one fills.
+    static constexpr size_t kDefaultSaveWriters = 4;
+
+    PgStorage(const std::string& conninfo, size_t pool_size, size_t save_writers = kDefaultSaveWriters);
     // Writes what the save writers hold while the pool is still there.
     ~PgStorage() override { saves_.reset(); }
 
@@ -38,8 +42,6 @@ private:
     void RunTransaction(const char* begin, const Work& work);
 
     static constexpr int kAttempts = 4;
-    // Batches of saves in flight at once: while one waits for its commit, the next one fills.
-    static constexpr size_t kSaveWriters = 4;
 
     PgPool pool_;
     std::unique_ptr<PgSaveBatcher> saves_;

@@ -198,7 +198,8 @@ protected:
 };
 
 // Opens "sqlite:PATH" or "postgresql://..." (also "postgres://"), creating the schema on first
-// start. PostgreSQL URLs may carry "pool_size=N" (default 4) besides the libpq parameters.
+// start. PostgreSQL URLs may carry "pool_size=N" (default 4) and "save_writers=N" (default 4)
+// besides the libpq parameters.
 // Throws StorageError for any other URL or when the store cannot be opened.
 // `min_connections` raises the SQLite reader pool and the default PostgreSQL pool to that many,
 // so that every thread that reads can hold a connection without waiting.

@@ -20,6 +20,11 @@ struct StoreStats {
     std::atomic<uint64_t> pool_acquires{0};
     std::atomic<uint64_t> pool_waits{0};  // acquires that found no connection free
     std::atomic<uint64_t> pool_wait_micros{0};
+    // PostgreSQL's batched record saves: how long saves waited in the queue for a writer, and
+    // how long the writers spent on batches (statement through commit). Their ratio to the
+    // wall time shows whether saves wait for writers or writers wait for the database.
+    std::atomic<uint64_t> save_wait_micros{0};
+    std::atomic<uint64_t> save_batch_micros{0};
 
     void CountGroup(uint64_t units) {
         size_t bucket = 0;
@@ -28,13 +33,14 @@ struct StoreStats {
         group_commits.fetch_add(1, std::memory_order_relaxed);
         group_units.fetch_add(units, std::memory_order_relaxed);
     }
+    static uint64_t Micros(std::chrono::steady_clock::duration span) {
+        return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(span).count());
+    }
     void CountAcquire(bool waited, std::chrono::steady_clock::duration waiting) {
         pool_acquires.fetch_add(1, std::memory_order_relaxed);
         if (!waited) return;
         pool_waits.fetch_add(1, std::memory_order_relaxed);
-        pool_wait_micros.fetch_add(
-            static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(waiting).count()),
-            std::memory_order_relaxed);
+        pool_wait_micros.fetch_add(Micros(waiting), std::memory_order_relaxed);
     }
 };
 

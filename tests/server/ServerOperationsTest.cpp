@@ -77,6 +77,8 @@ TEST_F(ServerOperations, MetricsAnswerInTheExpositionFormatOnTheAdminListener) {
            "snackstreet_api_errors_total{error=\"" + std::string(MessageOf(ApiError::Unauthorized)) + "\"} 1",
            "# TYPE snackstreet_store_group_commit_size histogram",
            "# TYPE snackstreet_store_pool_waits_total counter",
+           "# TYPE snackstreet_store_save_wait_seconds_total counter",
+           "# TYPE snackstreet_store_save_batch_seconds_total counter",
        }) {
     EXPECT_NE(body.find(expected + "\n"), std::string::npos) << expected << "\n" << body;
   }

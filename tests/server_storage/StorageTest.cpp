@@ -745,13 +745,48 @@ TEST_P(StorageTest, AStoreOfTheFirstVersionOpensAndMigrates) {
     EXPECT_EQ(store_->FindAccountByOpenId("o-shared")->id, first);
 }
 
+// The store's own URL parameters never reach libpq (which refuses names it does not know), and
+// queued saves land with one writer as with many, each batch counted.
+TEST_P(StorageTest, PostgresqlUrlSetsThePoolAndTheSaveWriters) {
+    if (GetParam() != "postgresql") GTEST_SKIP() << "PostgreSQL URL parameters";
+    const int64_t user = NewAccount();
+    store_.reset();
+    for (const char* extra : {"&save_writers=1", "&pool_size=2&save_writers=8"}) {
+        store_ = OpenStorage(scratch_->url() + extra);
+        std::mutex mutex;
+        std::condition_variable answered;
+        int pending = 20;
+        int failures = 0;
+        for (int i = 0; i < 20; ++i) {
+            store_->SaveUserDataEntriesAsync(user, {UserDataEntry{"k" + std::to_string(i), extra}}, kNow,
+                                             [&](std::exception_ptr error) {
+                                                 std::lock_guard lock(mutex);
+                                                 failures += error ? 1 : 0;
+                                                 if (--pending == 0) answered.notify_all();
+                                             });
+        }
+        {
+            std::unique_lock lock(mutex);
+            answered.wait(lock, [&] { return pending == 0; });
+        }
+        EXPECT_EQ(failures, 0) << extra;
+        EXPECT_EQ(store_->GetUserData(user, {"k19"}).at(0).value, extra);
+        // The batches and the writers' time on them are counted for the metrics.
+        EXPECT_EQ(store_->stats().group_units.load(), 20u) << extra;
+        EXPECT_GT(store_->stats().save_batch_micros.load(), 0u) << extra;
+        store_.reset();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, StorageTest, ::testing::Values("sqlite", "postgresql"),
                          [](const ::testing::TestParamInfo<std::string>& backend) { return backend.param; });
 
 TEST(OpenStorageTest, RefusesUrlsItCannotServe) {
     for (const char* url : {"", "mysql://localhost/db", "sqlite:", "sqlite::memory:", "SQLITE:x.db",
                             "postgresql://127.0.0.1:1/none?connect_timeout=2", "postgresql://h/db?pool_size=0",
-                            "postgresql://h/db?pool_size=many", "sqlite:/nonexistent-folder/x/store.db"}) {
+                            "postgresql://h/db?pool_size=many", "postgresql://h/db?save_writers=0",
+                            "postgresql://h/db?pool_size=4&save_writers=65", "postgresql://h/db?save_writers=4x",
+                            "sqlite:/nonexistent-folder/x/store.db"}) {
         EXPECT_THROW(OpenStorage(url), StorageError) << url;
     }
 }
