@@ -2,6 +2,7 @@
 // Work handed to the main thread from any other thread (HTTP answers, advert callbacks).
 // Post() is thread-safe; the frame loop calls Drain() on the main thread.
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -15,6 +16,7 @@ class MainThreadQueue {
   void Post(std::function<void()> action) {
     std::lock_guard lock(mutex_);
     actions_.push_back(std::move(action));
+    pending_.store(actions_.size(), std::memory_order_release);
   }
   // Runs at most `limit` queued actions in posting order and returns how many ran. Actions
   // posted while draining wait for the next call.
@@ -31,17 +33,17 @@ class MainThreadQueue {
           actions_.pop_front();
         }
       }
+      pending_.store(actions_.size(), std::memory_order_release);
     }
     for (auto& action : batch) Guarded("main-thread callback", action);
     return batch.size();
   }
-  size_t Pending() const {
-    std::lock_guard lock(mutex_);
-    return actions_.size();
-  }
+  // Asked every step, from the main thread: the count kept with the queue, without the lock.
+  size_t Pending() const { return pending_.load(std::memory_order_acquire); }
 
  private:
   mutable std::mutex mutex_;
+  std::atomic<size_t> pending_{0};
   std::deque<std::function<void()>> actions_;
 };
 

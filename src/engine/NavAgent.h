@@ -30,7 +30,7 @@
 
 namespace engine {
 
-class NavAgent : public ComponentOf<NavAgent>, private PositionSource {
+class NavAgent final : public ComponentOf<NavAgent>, private PositionSource {
   SNACK_COMPONENT(NavAgent)
  public:
   float speed = 1;

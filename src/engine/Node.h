@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "base/Vec3.h"
@@ -155,7 +157,12 @@ class Node : public Object {
   T* GetComponent() const {
     for (auto& c : components_) {
       if (c->destroyed()) continue;
-      if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+      // A final type is matched by its exact type, without a cast search.
+      if constexpr (std::is_final_v<T>) {
+        if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+      } else if (auto* typed = dynamic_cast<T*>(c.get())) {
+        return typed;
+      }
     }
     return nullptr;
   }

@@ -15,7 +15,7 @@
 
 namespace engine {
 
-class SkeletonAnimation : public ComponentOf<SkeletonAnimation> {
+class SkeletonAnimation final : public ComponentOf<SkeletonAnimation> {
   SNACK_COMPONENT(SkeletonAnimation)
  public:
   struct TrackEntry {

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class SpriteRenderer : public ComponentOf<SpriteRenderer> {
+class SpriteRenderer final : public ComponentOf<SpriteRenderer> {
   SNACK_COMPONENT(SpriteRenderer)
  public:
   SpritePtr sprite;

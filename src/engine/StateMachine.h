@@ -15,7 +15,7 @@
 
 namespace engine {
 
-class StateMachine : public ComponentOf<StateMachine> {
+class StateMachine final : public ComponentOf<StateMachine> {
   SNACK_COMPONENT(StateMachine)
  public:
   struct State {

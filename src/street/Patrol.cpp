@@ -1,5 +1,6 @@
 #include "street/Patrol.h"
 
+#include <array>
 #include <string>
 
 #include "engine/Engine.h"
@@ -10,6 +11,21 @@
 Patrol::Patrol(const Patrol& other) : engine::ComponentOf<Patrol>(other), delay(other.delay) {}
 
 double Patrol::Now() { return engine::Engine::Current().time(); }
+
+namespace {
+
+// "animation1".."animation8": the facing animations, named once (walkers turn often).
+std::string AnimationName(AIState state) {
+  static const std::array<std::string, 9> names = [] {
+    std::array<std::string, 9> all;
+    for (size_t i = 0; i < all.size(); ++i) all[i] = "animation" + std::to_string(i);
+    return all;
+  }();
+  const auto at = static_cast<size_t>(static_cast<int>(state));
+  return at < names.size() ? names[at] : "animation" + std::to_string(static_cast<int>(state));
+}
+
+}  // namespace
 
 void Patrol::FindParts() {
   if (!node()) return;
@@ -137,7 +153,7 @@ void Patrol::SetDirection(AIState state) {
   if (state == mCurrentState || !anim) return;
   Wake();
   mCurrentState = state;
-  mCurTrack = anim->SetAnimation(0, "animation" + std::to_string(static_cast<int>(state)), true);
+  mCurTrack = anim->SetAnimation(0, AnimationName(state), true);
   if (mCurTrack) mCurTrack->timeScale = mSpeed;
 }
 
