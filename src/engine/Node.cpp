@@ -25,6 +25,7 @@ bool Component::IsActiveAndEnabled() const { return enabled_ && !destroyed_ && n
 Node::Node(std::string name) : name_(std::move(name)) {}
 
 Node::~Node() {
+  if (scaleSource_) scaleSource_->NodeGone();
   // Children first, so a component's OnDestroy can still read its ancestors.
   children_.clear();
   for (auto& c : components_) {

@@ -48,6 +48,8 @@ class ScaleSource {
   virtual ~ScaleSource() = default;
   virtual void SyncScale() = 0;
   virtual void ScaleWritten() = 0;
+  // The node is destroyed (or kept for a new life): the source will not be asked again.
+  virtual void NodeGone() {}
 };
 
 struct RectData {

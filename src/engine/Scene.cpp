@@ -186,6 +186,7 @@ bool Scene::Keep(std::unique_ptr<Node>& tree) {
     }
     node->Retire();
     node->source_ = nullptr;
+    if (node->scaleSource_) node->scaleSource_->NodeGone();
     node->scaleSource_ = nullptr;
     for (auto& c : node->components_) c->Retire();
     for (size_t i = 0; i < from->children_.size(); ++i) todo.emplace_back(node->children_[i].get(), from->children_[i].get());

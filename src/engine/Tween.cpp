@@ -20,13 +20,15 @@ double TweenCore::TotalDuration() const {
 
 bool TweenCore::CanDefer() const {
   return scaleNode && !deferred && loops < 0 && started && !finished && !paused && !inSequence && !isSequence &&
-         !onUpdate && !onComplete && ScaleNodeAlive() && !scaleNode->scaleSource();
+         !onUpdate && !onComplete && ScaleNodeAlive() && target.get() == scaleNode->Control().get() &&
+         !scaleNode->scaleSource();
 }
 
-void TweenCore::Defer(const double* managerClock) {
+void TweenCore::Defer(const double* managerClock, uint64_t* goneCounter) {
   if (!CanDefer()) return;
   deferred = true;
   clock = managerClock;
+  nodesGone = goneCounter;
   deferredAt = *clock;
   elapsedAtDefer = elapsed;
   scaleNode->SetScaleSource(this);

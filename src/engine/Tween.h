@@ -64,8 +64,12 @@ struct TweenCore : ScaleSource {
   const double* clock = nullptr;  // the manager's time, read while deferred
   double deferredAt = 0;          // that time when it was deferred
   double elapsedAtDefer = 0;
+  // Counted up when the node of a deferred tween goes: the manager then looks for its gone
+  // targets among the deferred ones (a deferred tween's target is its node), and otherwise
+  // steps over them without looking.
+  uint64_t* nodesGone = nullptr;
   bool CanDefer() const;
-  void Defer(const double* managerClock);
+  void Defer(const double* managerClock, uint64_t* goneCounter);
   // Deferred: elapsed and the node's scale brought up to the manager's time.
   void CatchUp();
   // Back to the per-frame advance (the value brought up to date first).
@@ -74,6 +78,9 @@ struct TweenCore : ScaleSource {
   void SyncScale() override { CatchUp(); }
   void ScaleWritten() override {
     if (!catchingUp_) Undefer();
+  }
+  void NodeGone() override {
+    if (deferred && nodesGone) ++*nodesGone;
   }
 
   double LoopDuration() const;

@@ -136,9 +136,14 @@ Tween TweenManager::NewSequence() {
 void TweenManager::Advance(double deltaSeconds) {
   advancing_ = true;
   clock_ += deltaSeconds;
+  // A deferred tween's target is its node, which says when it goes: only then are the
+  // deferred ones looked at for a gone target.
+  const bool lookAtDeferred = nodesGone_ != nodesGoneSeen_;
+  nodesGoneSeen_ = nodesGone_;
   for (size_t i = 0; i < tweens_.size(); ++i) {
     TweenCore* seen = tweens_[i].get();
     if (seen->finished || seen->inSequence || seen->paused) continue;
+    if (seen->deferred && !lookAtDeferred) continue;
     if (seen->TargetGone()) {
       seen->finished = true;
       continue;
@@ -159,7 +164,7 @@ void TweenManager::Advance(double deltaSeconds) {
       }
     });
     if (!ran) core->finished = true;  // a tween that threw is not run again
-    else core->Defer(&clock_);
+    else core->Defer(&clock_, &nodesGone_);
   }
   advancing_ = false;
   std::erase_if(tweens_, [](auto& c) { return c->finished || c->inSequence; });

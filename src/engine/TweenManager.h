@@ -57,6 +57,8 @@ class TweenManager {
   std::vector<std::shared_ptr<TweenCore>> added_;  // created during Advance
   bool advancing_ = false;
   double clock_ = 0;  // seconds advanced: the time deferred tweens are worked out for
+  uint64_t nodesGone_ = 0;      // nodes of deferred tweens gone so far (TweenCore::NodeGone)
+  uint64_t nodesGoneSeen_ = 0;  // as of the last Advance
 };
 
 }  // namespace engine

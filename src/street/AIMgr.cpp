@@ -294,7 +294,7 @@ void AIMgr::AddReward(engine::Node* anchor, const std::string& seatName, const C
   const std::string name = "Reward_" + seatName;
   engine::Node* pile = container->FindChild(name);
   if (!pile) {
-    pile = ResourceMgr::GetInstance()->CreateObject(Games::GAMES_REWARD_PATH_NAME);
+    pile = Games::Instantiate(Games::GAMES_REWARD_PATH_NAME);
     if (!pile) return;
     pile->SetParent(container);
     pile->SetPosition(anchor->position());

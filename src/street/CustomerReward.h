@@ -22,6 +22,8 @@ class CustomerReward : public engine::ComponentOf<CustomerReward>, public engine
   static inline engine::Handle<engine::Node> NovicePile;
 
   bool WantsUpdate() const override { return false; }
+  // A pile collected is kept and dropped again as a new one (Scene::Instantiate).
+  SNACK_RESET_BY_ASSIGNMENT(CustomerReward)
   void OnPointerClick(const engine::PointerEventData&) override;
 
   void SetReward(const CustomerTable& row);

@@ -5,6 +5,7 @@
 #include "engine/Sprite.h"
 #include "engine/TemplateLoader.h"
 #include "engine/Text.h"
+#include "engine/TweenManager.h"
 
 using namespace engine;
 using enginetest::EngineTest;
@@ -117,11 +118,16 @@ TEST_F(EngineTest, ADestroyedCopyOfATemplateComesBackAsANewCopy) {
   firstPart->GetComponent<Image>()->fillAmount = 1;
   firstPart->GetComponent<Text>()->text = "changed";
   first->AddChild("Extra")->AddComponent<Image>();
+  auto pulse = engine->tweens().Scale(firstPart, {2, 2, 2}, 1.0).SetLoops(-1, LoopType::Yoyo);
+  engine->RunSteps(3);  // worked out when read from now on
+  ASSERT_NE(firstPart->scaleSource(), nullptr);
   Handle<Node> oldNode(first);
   Handle<Image> oldImage(firstPart->GetComponent<Image>());
   engine->scene().Destroy(first);
   engine->Step();
   EXPECT_EQ(journal.back(), "destroy 9");
+  engine->Step();
+  EXPECT_FALSE(pulse.IsActive());  // ended with its node's first life, as for a destroyed node
   EXPECT_FALSE(oldNode.IsAlive());
   EXPECT_FALSE(oldImage.IsAlive());
   EXPECT_EQ(engine->scene().KeptCopies(tmpl), 1u);
@@ -139,6 +145,8 @@ TEST_F(EngineTest, ADestroyedCopyOfATemplateComesBackAsANewCopy) {
   Node* againPart = again->FindChild("Part");
   EXPECT_FALSE(againPart->activeSelf());
   EXPECT_FALSE(againPart->ActiveInHierarchy());
+  EXPECT_EQ(againPart->scaleSource(), nullptr);
+  EXPECT_EQ(againPart->localScale(), base::Vec3(1, 1, 1));
   EXPECT_EQ(againPart->GetComponent<Image>()->fillAmount, 0.5f);
   EXPECT_EQ(againPart->GetComponent<Text>()->text, "tip");
   EXPECT_EQ(again->GetComponent<Keepable>()->value, 7);
