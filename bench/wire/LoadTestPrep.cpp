@@ -1,8 +1,9 @@
 // snackstreet-loadtest-prep: logs test accounts in on a running server and writes the Lua data
-// that scripts/loadtest's wrk script sends: one enciphered 2 KiB "user_info" save per account
-// with its session token, and the enciphered success answers to tell good replies from bad.
+// that scripts/loadtest's wrk script sends: per account its session token and V enciphered 2 KiB
+// "user_info" saves whose records differ in their gold (V = 1: one record saved again and
+// again), and the enciphered success answers to tell good replies from bad.
 //
-//   snackstreet-loadtest-prep --config config/server.json --port P --accounts K --out data.lua
+//   snackstreet-loadtest-prep --config config/server.json --port P --accounts K [--versions V] --out data.lua
 
 #include <cstdio>
 #include <fstream>
@@ -37,8 +38,8 @@ std::string LuaString(const std::string& text) {
   return out + "\"";
 }
 
-std::string Record2K(int account) {
-  std::string record = R"({"Gold":)" + std::to_string(100000 + account) +
+std::string Record2K(int account, int version) {
+  std::string record = R"({"Gold":)" + std::to_string(100000 + account * 1000 + version) +
                        R"(,"StreetLevel":4,"ShopList":[5,3,2,0,0],"StaffList":[3,2,1,0,0],"Pad":")";
   record += std::string(2048 - record.size() - 2, 'p');
   return record + "\"}";
@@ -52,11 +53,13 @@ int main(int argc, char** argv) {
   std::string host = "127.0.0.1";
   int port = 0;
   int accounts = 64;
+  int versions = 1;
   std::string out = "loadtest-data.lua";
   cli.add_option("--config", configPath)->check(CLI::ExistingFile);
   cli.add_option("--host", host);
   cli.add_option("--port", port)->required();
   cli.add_option("--accounts", accounts);
+  cli.add_option("--versions", versions, "records per account, sent in turn")->check(CLI::Range(1, 999));
   cli.add_option("--out", out);
   CLI11_PARSE(cli, argc, argv);
 
@@ -106,13 +109,17 @@ int main(int argc, char** argv) {
       wire::UserDataSaveRequest save;
       save.user_id = account.ID;
       save.app_id = app.app_id;
-      save.data = {{std::string("user_info"), Record2K(i)}};
-      const std::string json = wire::ToText(save);
       const std::string token = account.session_token.value_or("");
-      // One save now: its answer is the answer every later save of this account gets.
-      auto [model, answer] = post(wire::ApiPath::kSaveUserData, json, token);
-      lua << "    {token = " << LuaString(token) << ", body = " << LuaString(cipher.Encrypt(json)) << "},\n";
-      expected += "    [" + LuaString(answer) + "] = true,\n";
+      lua << "    {token = " << LuaString(token) << ", bodies = {";
+      for (int v = 0; v < versions; ++v) {
+        save.data = {{std::string("user_info"), Record2K(i, v)}};
+        const std::string json = wire::ToText(save);
+        // One save of each version now: its answer is the answer every later save of it gets.
+        auto [model, answer] = post(wire::ApiPath::kSaveUserData, json, token);
+        lua << (v ? ", " : "") << LuaString(cipher.Encrypt(json));
+        expected += "    [" + LuaString(answer) + "] = true,\n";
+      }
+      lua << "}},\n";
     }
     lua << "  },\n  ok = {\n" << expected << "  },\n}\n";
     std::printf("prepared %d accounts\n", accounts);
