@@ -29,6 +29,8 @@ class CustomerNormal : public Customer {
   CustomerNormal() = default;
   CustomerNormal(const CustomerNormal& other) : Customer(other) {}
   // A customer who left the street is kept and comes back as a new one (Scene::Instantiate).
+  // ResetToCopyOf sets each field of this class as a fresh copy has it: a field added here
+  // must be added there too (LifeCycleTest compares a reused customer with a fresh copy).
   bool Resettable() const override { return typeid(*this) == typeid(CustomerNormal); }
   bool ResetToCopyOf(const engine::Component& original) override;
 
