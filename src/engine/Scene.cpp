@@ -319,8 +319,10 @@ void Scene::UnparkActive() {
   if (epoch == parkedEpoch_) return;  // nothing was activated or moved: none of them can start
   parkedEpoch_ = epoch;
   std::erase_if(parked_, [this](Component* c) {
-    // Most of them sit on a node turned off itself (a hidden part): one load, not a walk up.
-    if (!c->node_ || !c->node_->activeSelf() || !c->node_->ActiveInHierarchy()) return false;
+    // Most of them sit on a node turned off itself or under one (a hidden part and what it
+    // holds): a load or two, not a walk up.
+    const Node* n = c->node_;
+    if (!n || !n->activeSelf() || (n->parent() && !n->parent()->activeSelf()) || !n->ActiveInHierarchy()) return false;
     c->parked_ = false;
     AddToFrameList(c);
     return true;
