@@ -1,4 +1,5 @@
 #include "PgSaveBatcher.h"
+#include "UserDataStatements.h"
 
 #include <algorithm>
 #include <charconv>
@@ -24,20 +25,6 @@ constexpr std::string_view kSaveBatch =
     "ON CONFLICT (user_id, data_key) DO UPDATE SET data_value = excluded.data_value, "
     "updated_at = excluded.updated_at RETURNING user_id, data_key) "
     "SELECT user_id, data_key FROM saved";
-
-constexpr std::string_view kSaveOne =
-    "INSERT INTO user_data (user_id, data_key, data_value, updated_at) VALUES ($1, $2, $3, $4) "
-    "ON CONFLICT (user_id, data_key) DO UPDATE SET data_value = excluded.data_value, "
-    "updated_at = excluded.updated_at";
-
-// One save with its request id: the upsert takes its row from the id's insert, so it writes
-// nothing when the id was there already.
-constexpr std::string_view kSaveOneOnce =
-    "WITH fresh AS (INSERT INTO request_ids (token_hash, request_id, seen_at) VALUES ($5, $6, $7) "
-    "ON CONFLICT (token_hash, request_id) DO NOTHING RETURNING 1) "
-    "INSERT INTO user_data (user_id, data_key, data_value, updated_at) SELECT $1, $2, $3, $4 FROM fresh "
-    "ON CONFLICT (user_id, data_key) DO UPDATE SET data_value = excluded.data_value, "
-    "updated_at = excluded.updated_at";
 
 constexpr int kAttempts = 4;
 
@@ -230,8 +217,8 @@ void PgSaveBatcher::WriteOneByOne(std::unique_ptr<PgConnection>& connection, std
             try {
                 PgConnection& db = Connected(connection);
                 if (!save.id) {
-                    db.Execute(kSaveOne, {save.user_id, save.key, save.value, save.now});
-                } else if (db.Execute(kSaveOneOnce, {save.user_id, save.key, save.value, save.now, save.id->token_hash,
+                    db.Execute(kUpsertUserData, {save.user_id, save.key, save.value, save.now});
+                } else if (db.Execute(kUpsertUserDataOnce, {save.user_id, save.key, save.value, save.now, save.id->token_hash,
                                                      save.id->request_id, save.id->stamped_at}) == 0) {
                     throw RequestIdUsed();
                 }

@@ -1,6 +1,7 @@
 #include "SqlStorage.h"
 
 #include "SqlAdViews.h"
+#include "UserDataStatements.h"
 
 #include <fmt/format.h>
 
@@ -327,22 +328,9 @@ void RememberIn(SqlTransaction& tx, const RequestIdUse& id) {
     if (tx.Execute(kInsertRequestId, {id.token_hash, id.request_id, id.stamped_at}) == 0) throw RequestIdUsed();
 }
 
-// One statement: the upsert takes its row from the id's insert, so it writes nothing when the
-// id was there already (the insert then returns no row). A concurrent request with the same id
-// waits on the first one's insert and then finds it.
-constexpr std::string_view kSaveOneOnce =
-    "WITH fresh AS (INSERT INTO request_ids (token_hash, request_id, seen_at) VALUES ($5, $6, $7) "
-    "ON CONFLICT (token_hash, request_id) DO NOTHING RETURNING 1) "
-    "INSERT INTO user_data (user_id, data_key, data_value, updated_at) SELECT $1, $2, $3, $4 FROM fresh "
-    "ON CONFLICT (user_id, data_key) DO UPDATE SET data_value = excluded.data_value, "
-    "updated_at = excluded.updated_at";
-
 void UpsertUserData(SqlTransaction& tx, int64_t user_id, const std::vector<UserDataEntry>& entries, int64_t now) {
     for (const UserDataEntry& entry : entries) {
-        tx.Execute("INSERT INTO user_data (user_id, data_key, data_value, updated_at) VALUES ($1, $2, $3, $4) "
-                   "ON CONFLICT (user_id, data_key) DO UPDATE SET data_value = excluded.data_value, "
-                   "updated_at = excluded.updated_at",
-                   {user_id, SqlTextRef{entry.key}, SqlTextRef{entry.value}, now});
+        tx.Execute(kUpsertUserData, {user_id, SqlTextRef{entry.key}, SqlTextRef{entry.value}, now});
     }
 }
 
@@ -370,7 +358,7 @@ void SqlStorage::SaveUserDataEntriesOnce(const RequestIdUse& id, int64_t user_id
     if (entries.size() == 1 && WritesThroughWith()) {
         return RunWriteStatement([&](SqlTransaction& tx) {
             const UserDataEntry& entry = entries.front();
-            if (tx.Execute(kSaveOneOnce, {user_id, entry.key, SqlTextRef{entry.value}, now, id.token_hash, id.request_id,
+            if (tx.Execute(kUpsertUserDataOnce, {user_id, entry.key, SqlTextRef{entry.value}, now, id.token_hash, id.request_id,
                                           id.stamped_at}) == 0) {
                 throw RequestIdUsed();
             }
@@ -386,7 +374,7 @@ void SqlStorage::SaveUserDataEntriesOnceAsync(RequestIdUse id, int64_t user_id, 
                                               int64_t now, WriteDone done) {
     if (entries.size() == 1 && WritesThroughWith()) {
         Work work = [id = std::move(id), user_id, entry = std::move(entries.front()), now](SqlTransaction& tx) {
-            if (tx.Execute(kSaveOneOnce, {user_id, entry.key, SqlTextRef{entry.value}, now, id.token_hash, id.request_id,
+            if (tx.Execute(kUpsertUserDataOnce, {user_id, entry.key, SqlTextRef{entry.value}, now, id.token_hash, id.request_id,
                                           id.stamped_at}) == 0) {
                 throw RequestIdUsed();
             }
