@@ -34,6 +34,12 @@
 namespace economytest {
 namespace {
 
+// The levels with every locked item (level 0) opened at level 1.
+std::vector<int32_t> AtLeastLevelOne(std::vector<int32_t> levels) {
+  for (auto& level : levels) level = std::max(level, 1);
+  return levels;
+}
+
 class MainScreenTest : public EconomyTest {
  protected:
   void SetUp() override {
@@ -59,14 +65,24 @@ class MainScreenTest : public EconomyTest {
     std::string why;
     EXPECT_TRUE(target->SavePng(std::filesystem::path(SNACK_SCREENSHOT_DIR) / (keepAs + ".png"), &why)) << why;
   }
-  // The centre of the node's drawn rectangle, in target pixels; none when it was not drawn.
-  std::optional<base::Vec2> DrawnCentre(const engine::Node* node) const {
+  struct PixelBox {
+    base::Vec2 min, max;
+  };
+  // The node's drawn rectangle, in target pixels; none when it was not drawn.
+  std::optional<PixelBox> DrawnBox(const engine::Node* node) const {
     for (const auto& item : renderer->ui().items()) {
       if (item.node != node) continue;
-      const base::Vec2 centre{(item.rectMin.x + item.rectMax.x) / 2, (item.rectMin.y + item.rectMax.y) / 2};
-      return renderer->viewport().CanvasToPixel(item.transform.Map(centre));
+      const base::Vec2 a = renderer->viewport().CanvasToPixel(item.transform.Map(item.rectMin));
+      const base::Vec2 b = renderer->viewport().CanvasToPixel(item.transform.Map(item.rectMax));
+      return PixelBox{{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
     }
     return std::nullopt;
+  }
+  // The centre of the node's drawn rectangle, in target pixels; none when it was not drawn.
+  std::optional<base::Vec2> DrawnCentre(const engine::Node* node) const {
+    const auto box = DrawnBox(node);
+    if (!box) return std::nullopt;
+    return base::Vec2{(box->min.x + box->max.x) / 2, (box->min.y + box->max.y) / 2};
   }
 
   // Taps the node where it is drawn: the renderer's hit test must find it, and its button clicks.
@@ -203,13 +219,9 @@ TEST_F(MainScreenTest, TheTaskContentStylesItsTabsAndItsShortcutStaysOutOfAPlaye
 TEST_F(MainScreenTest, TheQueueOrderBubblesPilesAndHeartsOfAFullStreetAreHitWhereTheyAreDrawn) {
   // Every stall open with its staff and dishes, after a restart so that the street is built so.
   auto* data = DataManager::Instance();
-  auto all = [](std::vector<int32_t> levels) {
-    for (auto& level : levels) level = std::max(level, 1);
-    return levels;
-  };
-  data->SetShopList(all(data->ShopList()));
-  data->SetStaffList(all(data->StaffList()));
-  data->SetDishesList(all(data->DishesList()));
+  data->SetShopList(AtLeastLevelOne(data->ShopList()));
+  data->SetStaffList(AtLeastLevelOne(data->StaffList()));
+  data->SetDishesList(AtLeastLevelOne(data->DishesList()));
   Settle();
   StartGame();
   Run(120);  // every seat taken, the queue full
@@ -352,12 +364,8 @@ TEST_F(MainScreenTest, NoPartOfTheUiCoversAStallsSign) {
   EXPECT_TRUE(ShopControl::Instance()->GetShop(2)->node()->Find("Rent_2/Name")->ActiveInHierarchy()) << "stall 2 is to let";
 
   auto* data = DataManager::Instance();
-  auto all = [](std::vector<int32_t> levels) {
-    for (auto& level : levels) level = std::max(level, 1);
-    return levels;
-  };
-  data->SetShopList(all(data->ShopList()));
-  data->SetStaffList(all(data->StaffList()));
+  data->SetShopList(AtLeastLevelOne(data->ShopList()));
+  data->SetStaffList(AtLeastLevelOne(data->StaffList()));
   Settle();
   StartGame();
   Run(60);
@@ -480,19 +488,9 @@ TEST_F(MainScreenTest, TheBottomRowsCountersStandSideBySideOnTheScreen) {
     counter->SetActive(true);
   }
   renderer->Layout(scene());
-  struct Box {
-    base::Vec2 min, max;
-  };
-  std::vector<Box> boxes;
+  std::vector<PixelBox> boxes;
   for (const char* name : counters) {
-    const engine::Node* counter = scene().FindNode(name);
-    std::optional<Box> box;
-    for (const auto& item : renderer->ui().items())
-      if (item.node == counter) {
-        const base::Vec2 a = renderer->viewport().CanvasToPixel(item.transform.Map(item.rectMin));
-        const base::Vec2 b = renderer->viewport().CanvasToPixel(item.transform.Map(item.rectMax));
-        box = Box{{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
-      }
+    const auto box = DrawnBox(scene().FindNode(name));
     ASSERT_TRUE(box.has_value()) << name << " is drawn";
     EXPECT_GE(box->min.x, 0) << name << " starts left of the screen";
     EXPECT_LE(box->max.x, 720) << name << " ends right of the screen";
