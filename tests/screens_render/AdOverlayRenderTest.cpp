@@ -33,12 +33,7 @@ class AdOverlayRenderTest : public ScreensRenderTest {
   }
 
   void ToMainPanel() {
-    ASSERT_TRUE(Until([&] {
-      engine::Node* prompt = engine->scene().FindNode("Vc");
-      return prompt && prompt->activeSelf();
-    }));
-    Click("Btn_Go");
-    ASSERT_TRUE(Until([&] { return OnMainPanel(); }));
+    ASSERT_TRUE(EnterMainPanel());
     Play(2);
   }
   // Steps the game while the network's clock moves on with it.

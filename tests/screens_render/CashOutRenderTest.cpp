@@ -22,12 +22,7 @@ engine::Node* Under(engine::Node* root, const char* name) {
 }
 
 TEST_F(ScreensRenderTest, TheWithdrawalDialogAndThePaidHistoryAreDrawnWithTheirTexts) {
-  ASSERT_TRUE(Until([&] {
-    engine::Node* prompt = engine->scene().FindNode("Vc");
-    return prompt && prompt->activeSelf();
-  }));
-  Click("Btn_Go");
-  ASSERT_TRUE(Until([&] { return OnMainPanel(); }));
+  ASSERT_TRUE(EnterMainPanel());
   bool earned = false;
   CommHttpManager::Instance()->GetServerReward(
       "2", 201,

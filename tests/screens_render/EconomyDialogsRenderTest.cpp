@@ -15,12 +15,7 @@ namespace {
 class EconomyDialogsRenderTest : public ScreensRenderTest {
  protected:
   void ToMainPanel() {
-    ASSERT_TRUE(Until([&] {
-      engine::Node* prompt = engine->scene().FindNode("Vc");
-      return prompt && prompt->activeSelf();
-    }));
-    Click("Btn_Go");
-    ASSERT_TRUE(Until([&] { return OnMainPanel(); }));
+    ASSERT_TRUE(EnterMainPanel());
     Play(5);
   }
   // The dialog is shown, drawn, and its labels are inside their boxes.

@@ -19,11 +19,7 @@ class NoviceMaskRenderTest : public ScreensRenderTest {
   // A new player through the agreement and the welcome, until the guide points at the
   // first customer's order.
   NoviceControl* GuideAtTheFirstOrder() {
-    if (!Until([&] {
-          engine::Node* prompt = engine->scene().FindNode("Vc");
-          return prompt && prompt->activeSelf();
-        }))
-      return nullptr;
+    if (!UntilAgreementPrompt()) return nullptr;
     Click("Btn_Go");
     if (!Until([&] { return engine->scene().FindNode("DialogNovice") != nullptr; })) return nullptr;
     Play(1);

@@ -110,6 +110,19 @@ class ScreensRenderTest : public clienttest::ClientFixture {
     PanelBase* shown = PanelMgr::Instance()->current();
     return shown && shown->type() == PanelName::PanelMain;
   }
+  // Until the loading screen shows the agreement prompt.
+  bool UntilAgreementPrompt() {
+    return Until([&] {
+      engine::Node* prompt = engine->scene().FindNode("Vc");
+      return prompt && prompt->activeSelf();
+    });
+  }
+  // Accepts the agreement and plays until the main panel shows; false when either did not come.
+  bool EnterMainPanel() {
+    if (!UntilAgreementPrompt()) return false;
+    Click("Btn_Go");
+    return Until([&] { return OnMainPanel(); });
+  }
   void Click(const char* nodeName) {
     engine::Node* n = engine->scene().FindNode(nodeName);
     ASSERT_NE(n, nullptr) << nodeName;

@@ -33,10 +33,7 @@ TEST_F(ScreensRenderTest, LoadingPanelShowsItsProgressAndThenThePrompt) {
   EXPECT_GT(TextDrawnInItsBox(title), 500);
   Draw("loading");
 
-  ASSERT_TRUE(Until([&] {
-    engine::Node* prompt = engine->scene().FindNode("Vc");
-    return prompt && prompt->activeSelf();
-  }));
+  ASSERT_TRUE(UntilAgreementPrompt());
   engine::Node* accept = engine->scene().FindNode("Btn_Go");
   ASSERT_NE(accept, nullptr);
   EXPECT_GT(TextDrawnInItsBox(accept->FindChild("Text")), 50);
@@ -44,12 +41,7 @@ TEST_F(ScreensRenderTest, LoadingPanelShowsItsProgressAndThenThePrompt) {
 }
 
 TEST_F(ScreensRenderTest, MainPanelDrawsItsBalancesAndButtonsOverTheStreet) {
-  ASSERT_TRUE(Until([&] {
-    engine::Node* prompt = engine->scene().FindNode("Vc");
-    return prompt && prompt->activeSelf();
-  }));
-  Click("Btn_Go");
-  ASSERT_TRUE(Until([&] { return OnMainPanel(); }));
+  ASSERT_TRUE(EnterMainPanel());
   Play(60);  // the street fills
 
   const Frame frame = Draw("main");
@@ -69,12 +61,7 @@ TEST_F(ScreensRenderTest, MainPanelDrawsItsBalancesAndButtonsOverTheStreet) {
 }
 
 TEST_F(ScreensRenderTest, SettingsDialogDrawsAboveTheStreetAndItsMaskDimsTheRest) {
-  ASSERT_TRUE(Until([&] {
-    engine::Node* prompt = engine->scene().FindNode("Vc");
-    return prompt && prompt->activeSelf();
-  }));
-  Click("Btn_Go");
-  ASSERT_TRUE(Until([&] { return OnMainPanel(); }));
+  ASSERT_TRUE(EnterMainPanel());
   Play(5);
   const Frame before = Draw();
 

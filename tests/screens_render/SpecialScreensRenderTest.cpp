@@ -28,12 +28,7 @@ engine::Node* Under(engine::Node* root, const char* name) {
 class SpecialScreensRenderTest : public ScreensRenderTest {
  protected:
   void ReachMainPanel() {
-    ASSERT_TRUE(Until([&] {
-      engine::Node* prompt = engine->scene().FindNode("Vc");
-      return prompt && prompt->activeSelf();
-    }));
-    Click("Btn_Go");
-    ASSERT_TRUE(Until([&] { return OnMainPanel(); }));
+    ASSERT_TRUE(EnterMainPanel());
   }
   // A special customer of that kind at its spot.
   CustomerSpecial* Arrive(CustomerId id) {

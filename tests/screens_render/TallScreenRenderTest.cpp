@@ -55,12 +55,7 @@ class TallScreenRenderTest : public ScreensRenderTest {
 };
 
 TEST_F(TallScreenRenderTest, MainPanelSpansTheWholeHeightAndItsBottomButtonsTakeTaps) {
-  ASSERT_TRUE(Until([&] {
-    engine::Node* prompt = engine->scene().FindNode("Vc");
-    return prompt && prompt->activeSelf();
-  }));
-  Click("Btn_Go");
-  ASSERT_TRUE(Until([&] { return OnMainPanel(); }));
+  ASSERT_TRUE(EnterMainPanel());
   Play(60);
   DrawTall("tall_main");
 
@@ -103,10 +98,7 @@ TEST_F(TallScreenRenderTest, MainPanelSpansTheWholeHeightAndItsBottomButtonsTake
 }
 
 TEST_F(TallScreenRenderTest, LoadingScreenArtFillsTheWholeHeight) {
-  ASSERT_TRUE(Until([&] {
-    engine::Node* prompt = engine->scene().FindNode("Vc");
-    return prompt && prompt->activeSelf();
-  }));
+  ASSERT_TRUE(UntilAgreementPrompt());
   DrawTall("tall_loading");
   for (int y : {5, 100, 190, kTallHeight - 190, kTallHeight - 100, kTallHeight - 5})
     EXPECT_LT(BlackInRow(y), kTallWidth / 10) << "row " << y;
