@@ -7,6 +7,8 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
+#include "base/HexText.h"
+
 namespace adnet {
 
 namespace {
@@ -75,14 +77,7 @@ std::string AdCallbackSignature::Hmac(std::string_view secret, std::string_view 
   unsigned int length = 0;
   HMAC(EVP_sha256(), secret.data(), static_cast<int>(secret.size()), reinterpret_cast<const unsigned char*>(text.data()),
        text.size(), digest, &length);
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(length * 2);
-  for (unsigned int i = 0; i < length; ++i) {
-    out.push_back(kHex[digest[i] >> 4]);
-    out.push_back(kHex[digest[i] & 15]);
-  }
-  return out;
+  return base::HexText({digest, length});
 }
 
 std::string AdCallbackSignature::SignedQuery(const RewardCallback& c, std::string_view secret) {

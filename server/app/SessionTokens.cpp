@@ -4,19 +4,14 @@
 
 #include <openssl/rand.h>
 
+#include "base/HexText.h"
+
 namespace server {
 
 std::string SessionTokens::NewToken() {
   unsigned char bytes[32];
   if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("no randomness for a session token");
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string token;
-  token.reserve(64);
-  for (unsigned char b : bytes) {
-    token += kHex[b >> 4];
-    token += kHex[b & 15];
-  }
-  return token;
+  return base::HexText(bytes);
 }
 
 std::optional<std::string> SessionTokens::FromAuthorization(std::string_view header) {

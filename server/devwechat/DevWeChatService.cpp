@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "base/HexText.h"
 #include "devwechat/AvatarPicture.h"
 
 namespace devwechat {
@@ -16,20 +17,10 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string Hex(const unsigned char* bytes, std::size_t count) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (std::size_t i = 0; i < count; ++i) {
-    out.push_back(kDigits[bytes[i] >> 4]);
-    out.push_back(kDigits[bytes[i] & 0xF]);
-  }
-  return out;
-}
-
 std::string Sha256Hex(const std::string& text) {
   unsigned char digest[SHA256_DIGEST_LENGTH];
   SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
-  return Hex(digest, sizeof digest);
+  return base::HexText(digest);
 }
 
 std::string RandomHex(std::size_t bytes) {
@@ -37,7 +28,7 @@ std::string RandomHex(std::size_t bytes) {
   if (bytes > sizeof buffer || RAND_bytes(buffer, static_cast<int>(bytes)) != 1) {
     throw std::runtime_error("no random bytes for a WeChat code");
   }
-  return Hex(buffer, bytes);
+  return base::HexText({buffer, bytes});
 }
 
 int HexValue(char c) {

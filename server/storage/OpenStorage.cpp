@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "base/HexText.h"
 #include "PgStorage.h"
 #include "SqliteStorage.h"
 #include "Storage.h"
@@ -92,14 +93,7 @@ std::string SessionTokenHash(const std::string& token) {
         EVP_DigestFinal_ex(context.get(), digest, &length) != 1) {
         throw StorageError("SHA-256 failed");
     }
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        text += hex[digest[i] >> 4];
-        text += hex[digest[i] & 0x0f];
-    }
-    return text;
+    return base::HexText({digest, length});
 }
 
 } // namespace server

@@ -2,6 +2,8 @@
 
 #include "net/wire/RequestSignature.h"
 
+#include "base/HexText.h"
+
 namespace wire {
 
 std::string RequestSignature::Canonical(std::string_view method, std::string_view path, std::int64_t timestamp,
@@ -14,13 +16,7 @@ std::string RequestSignature::Canonical(std::string_view method, std::string_vie
 }
 
 std::string RequestSignature::Hex(const unsigned char* bytes, std::size_t size) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out(size * 2, '0');
-  for (std::size_t i = 0; i < size; ++i) {
-    out[2 * i] = kDigits[bytes[i] >> 4];
-    out[2 * i + 1] = kDigits[bytes[i] & 0x0f];
-  }
-  return out;
+  return base::HexText({bytes, size});
 }
 
 }  // namespace wire
