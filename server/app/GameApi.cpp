@@ -4,6 +4,7 @@
 #include <chrono>
 #include <charconv>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 #include <boost/asio/post.hpp>
@@ -110,9 +111,9 @@ void GameApi::AddRoute(std::string_view path, Route route) {
 
 template <class Request, class Service>
 void GameApi::Post(std::string_view path, Service& service,
-                   wire::BaseModel (Service::*method)(ApiCall&, const Request&), CallLane lane, IdCheck idCheck) {
+                   wire::BaseModel (Service::*method)(ApiCall&, Request&), CallLane lane, IdCheck idCheck) {
   PostEndpoint call = [&service, method](ApiCall& apiCall, const wire::Json& body) {
-    Request request;
+    std::remove_const_t<Request> request;
     if (!wire::FromJson(body, request).empty()) return Refuse(ApiError::BadField);
     if (request.app_id != apiCall.app->app_id) return Refuse(ApiError::AppMismatch);
     return (service.*method)(apiCall, request);
@@ -273,16 +274,20 @@ HttpResponse GameApi::Finish(const HttpRequest& request, const Served& served,
   if (!ServerLog::Wants(ServerLog::Level::Info)) return response;
   const std::string_view method(request.method_string().data(), request.method_string().size());
   const std::string_view path = target.substr(0, std::min(target.find('?'), std::size_t{200}));
-  std::string fields = "\"event\":\"request\",\"method\":";
+  // Every request logs a line: its texts are written into buffers the thread keeps.
+  thread_local std::string fields;
+  thread_local std::string text;
+  fields.assign("\"event\":\"request\",\"method\":");
   ServerLog::AppendJsonString(fields, method);
   fields += ",\"path\":";
   ServerLog::AppendJsonString(fields, path);
   fmt::format_to(std::back_inserter(fields), ",\"status\":{},\"outcome\":", response.result_int());
   ServerLog::AppendJsonString(fields, served.outcome);
   fmt::format_to(std::back_inserter(fields), ",\"micros\":{}", micros);
-  ServerLog::Write(ServerLog::Level::Info, fmt::format("{} {} {} {} {}us", method, path, response.result_int(),
-                                                       served.outcome, micros),
-                   fields);
+  text.clear();
+  fmt::format_to(std::back_inserter(text), "{} {} {} {} {}us", method, path, response.result_int(), served.outcome,
+                 micros);
+  ServerLog::Write(ServerLog::Level::Info, text, fields);
   return response;
 }
 
@@ -446,7 +451,7 @@ HttpResponse GameApi::RejectTooLarge(const HttpRequest& headers) {
 HttpResponse GameApi::Envelope(const HttpRequest& request, const AppSettings* app, const wire::BaseModel& model,
                                http::status status) {
   HttpResponse response{status, request.version()};
-  std::string text = wire::ToText(model);
+  std::string text = ReplyText(model);
   if (app) {
     // The answer is enciphered like the request; without a known application it cannot be.
     response.body() = ciphers_.at(app->app_id).Encrypt(text);

@@ -84,8 +84,10 @@ class GameApi final : public HttpHandler {
     IdCheck id_check = IdCheck::Before;
   };
 
+  // `Request` is the message read from the body, const unless the method takes its fields
+  // (a saved record moves on to the store instead of being copied).
   template <class Request, class Service>
-  void Post(std::string_view path, Service& service, wire::BaseModel (Service::*method)(ApiCall&, const Request&),
+  void Post(std::string_view path, Service& service, wire::BaseModel (Service::*method)(ApiCall&, Request&),
             CallLane lane = CallLane::Store, IdCheck idCheck = IdCheck::Before);
   void AddRoute(std::string_view path, Route route);
   const Route* FindRoute(const HttpRequest& request) const;

@@ -41,18 +41,20 @@ std::optional<ApiError> RecordService::CheckRecord(const std::optional<std::stri
   return std::nullopt;
 }
 
-wire::BaseModel RecordService::SaveUserData(ApiCall& call, const wire::UserDataSaveRequest& request) {
+wire::BaseModel RecordService::SaveUserData(ApiCall& call, wire::UserDataSaveRequest& request) {
   auto caller = auth_.CallerId(call, request.user_id);
   if (!caller.ok()) return Refuse(caller.error());
   if (request.data.empty()) return Refuse(ApiError::MissingField);
   if (request.data.size() > ctx_.config.max_entries_per_request) return Refuse(ApiError::TooManyEntries);
-  std::vector<UserDataEntry> entries;
   for (const auto& entry : request.data) {
     if (!entry.data_k) return Refuse(ApiError::MissingField);
     if (!KnownKey(*entry.data_k)) return Refuse(ApiError::UnknownKey);
     if (auto refusal = CheckRecord(entry.data_v)) return Refuse(*refusal);
-    entries.push_back({*entry.data_k, *entry.data_v});
   }
+  // Every entry is good: the records move on to the store (a refusal above saves none).
+  std::vector<UserDataEntry> entries;
+  entries.reserve(request.data.size());
+  for (auto& entry : request.data) entries.push_back({std::move(*entry.data_k), std::move(*entry.data_v)});
   // A signed save remembers its request id in the save's own statement: a replay saves nothing.
   auto id = std::exchange(call.request_id_use, std::nullopt);
   if (call.may_defer_write) {

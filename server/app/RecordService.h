@@ -16,7 +16,8 @@ class RecordService {
  public:
   RecordService(ServiceContext& context, SessionAuth& auth) : ctx_(context), auth_(auth) {}
 
-  wire::BaseModel SaveUserData(ApiCall& call, const wire::UserDataSaveRequest& request);
+  // Takes the records out of `request`: they move on to the store.
+  wire::BaseModel SaveUserData(ApiCall& call, wire::UserDataSaveRequest& request);
   wire::BaseModel GetUserData(ApiCall& call, const wire::UserDataGetRequest& request);
   // A cache entry is served until the table's next reset hour after it was written.
   wire::BaseModel SaveCache(ApiCall& call, const wire::CacheUserSaveRequest& request);

@@ -16,6 +16,7 @@ std::atomic<bool> gQuiet{false};
 std::mutex gMutex;
 ServerLog::Sink gSink;  // guarded by gMutex
 std::atomic<bool> gHasSink{false};
+constexpr std::size_t kKeptLineBytes = 16 * 1024;
 
 // UTC with milliseconds, as "2026-12-24T20:50:01.123Z". A thread keeps the text of the last
 // second it wrote: a busy server logs many lines a second, and only the milliseconds change.
@@ -70,8 +71,14 @@ void ServerLog::FlushThisThread() { tLines.Flush(); }
 void ServerLog::AppendJsonString(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   out += '"';
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
+  // Bytes that need no escape go in runs: every request's line passes here.
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    // UTF-8 passes as it is; a log reader takes invalid bytes as they come.
+    if (c >= 0x20 && c != 0x7f && c != '"' && c != '\\') continue;
+    out.append(text.data() + run, i - run);
+    run = i + 1;
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -79,15 +86,12 @@ void ServerLog::AppendJsonString(std::string& out, std::string_view text) {
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
       default:
-        if (c < 0x20 || c == 0x7f) {
-          out += "\\u00";
-          out += kHex[c >> 4];
-          out += kHex[c & 0xF];
-        } else {
-          out += ch;  // UTF-8 passes as it is; a log reader takes invalid bytes as they come
-        }
+        out += "\\u00";
+        out += kHex[c >> 4];
+        out += kHex[c & 0xF];
     }
   }
+  out.append(text.data() + run, text.size() - run);
   out += '"';
 }
 
@@ -110,7 +114,8 @@ void ServerLog::Write(Level level, std::string_view text, std::string_view field
   }
   // One JSON object a line, whole lines in one write(2) and no lock: lines of concurrent workers
   // do not interleave on a pipe (up to PIPE_BUF) or a file opened for appending.
-  std::string line;
+  thread_local std::string line;  // its room is kept for the thread's next line
+  line.clear();
   line.reserve(96 + text.size() + fields.size());
   line += "{\"time\":\"";
   AppendTime(line);
@@ -123,13 +128,17 @@ void ServerLog::Write(Level level, std::string_view text, std::string_view field
     line.append(fields);
   }
   line += "}\n";
-  if (!tLines.buffering) return WriteAll(line);
-  if (tLines.lines.size() + line.size() > PIPE_BUF) tLines.Flush();
-  if (level != Level::Info || line.size() > PIPE_BUF) {
+  if (!tLines.buffering) {
+    WriteAll(line);
+  } else if (level != Level::Info || line.size() > PIPE_BUF) {
     tLines.Flush();
-    return WriteAll(line);
+    WriteAll(line);
+  } else {
+    if (tLines.lines.size() + line.size() > PIPE_BUF) tLines.Flush();
+    tLines.lines += line;
   }
-  tLines.lines += line;
+  // An unusually long line does not keep its room for the rest of the thread's life.
+  if (line.capacity() > kKeptLineBytes) std::string().swap(line);
 }
 
 }  // namespace server

@@ -85,9 +85,13 @@ void Write(const Json& value, Serializer& serializer, std::string& out) {
 
 std::string JsonDump(const nlohmann::ordered_json& value) {
   std::string out;
+  JsonDumpTo(value, out);
+  return out;
+}
+
+void JsonDumpTo(const nlohmann::ordered_json& value, std::string& out) {
   Serializer serializer(nlohmann::detail::output_adapter<char>(out), ' ', nlohmann::detail::error_handler_t::strict);
   Write(value, serializer, out);
-  return out;
 }
 
 }  // namespace base

@@ -11,5 +11,7 @@ namespace base {
 // strings escaped, non-ASCII kept as UTF-8. A string holding invalid UTF-8 throws
 // nlohmann::json::type_error, as dump() does; parsed input never holds one.
 std::string JsonDump(const nlohmann::ordered_json& value);
+// The same text appended to `out`, for a writer that frames the value in text of its own.
+void JsonDumpTo(const nlohmann::ordered_json& value, std::string& out);
 
 }  // namespace base

@@ -201,6 +201,9 @@ const unsigned char* Utf8SequenceEnd(const unsigned char* at, const unsigned cha
 // declines (nullopt) anything else, errors included, and JsonParse then runs nlohmann's parser,
 // which gives the same tree for every text this one accepts and the error for the rest; so this
 // is only a faster road to the same result.
+// The fields an object of the wire usually has at most; more grow the object as usual.
+constexpr std::size_t kObjectFieldsReserved = 4;
+
 class JsonTreeParser {
  public:
   explicit JsonTreeParser(std::string_view text)
@@ -257,6 +260,8 @@ class JsonTreeParser {
     if (depth > kJsonMaxDepth) return false;
     ++at_;
     out = Json::object();
+    // Room for the few fields of a message at once, instead of growing through 1, 2 and 4.
+    out.get_ref<Json::object_t&>().reserve(kObjectFieldsReserved);
     SkipSpace();
     if (Take('}')) return true;
     for (;;) {
@@ -290,8 +295,23 @@ class JsonTreeParser {
     }
   }
 
+  // The bytes from `from` (inside a string) to its closing quote, or to the end of the text
+  // when it has none: the quote that no odd run of backslashes escapes.
+  std::size_t RawStringLength(const unsigned char* from) const {
+    for (const unsigned char* at = from; at < end_;) {
+      const auto* quote = static_cast<const unsigned char*>(std::memchr(at, '"', static_cast<std::size_t>(end_ - at)));
+      if (!quote) break;
+      std::size_t backslashes = 0;
+      for (const unsigned char* back = quote; back > from && back[-1] == '\\'; --back) ++backslashes;
+      if (backslashes % 2 == 0) return static_cast<std::size_t>(quote - from);
+      at = quote + 1;
+    }
+    return static_cast<std::size_t>(end_ - from);
+  }
+
   bool String(std::string& out) {
     ++at_;
+    const unsigned char* const opening = at_;
     const unsigned char* run = at_;  // bytes taken as they are, not yet appended
     for (;;) {
       at_ = SkipPlainStringBytes(at_, end_);
@@ -303,6 +323,9 @@ class JsonTreeParser {
         return true;
       }
       if (c == '\\') {
+        // Escapes only shorten the text: the first one takes room for all of it at once,
+        // where appending run by run would grow a long record's text again and again.
+        if (run == opening) out.reserve(out.size() + static_cast<std::size_t>(at_ - run) + RawStringLength(at_));
         out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(at_ - run));
         ++at_;
         if (!Escape(out)) return false;

@@ -160,3 +160,27 @@ TEST(JsonTest, TreesMatchNlohmannsParser) {
     EXPECT_EQ(Shape(*parsed), Shape(reference)) << text;
   }
 }
+
+// A record saved as a string is a long text full of escapes: it reads as nlohmann reads it,
+// backslashes before a quote included, and one left open is refused however it ends.
+TEST(JsonTest, LongEscapedStringsMatchNlohmannsParser) {
+  Json record = Json::object();
+  for (int i = 0; i < 120; ++i) {
+    record["field" + std::to_string(i)] = std::string(static_cast<size_t>(i % 5), '\\') + "\"q\" " + std::to_string(i);
+  }
+  const std::string recordText = record.dump();
+  ASSERT_GT(recordText.size(), 2000u);
+  for (const std::string& text : {
+           Json{{"data_v", recordText}, {"tail", "x\\"}}.dump(),
+           Json::array({"plain start, then \"", std::string(9, '\\'), "\\\"\\\\\"", recordText}).dump(),
+       }) {
+    const Json reference = Json::parse(text);
+    auto parsed = JsonParse(text);
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(Shape(*parsed), Shape(reference));
+  }
+  const std::string open = Json(recordText).dump();
+  for (const std::string& text : {open.substr(0, open.size() - 1), open.substr(0, open.size() - 2) + "\\\""}) {
+    EXPECT_FALSE(JsonParse(text).has_value());
+  }
+}

@@ -102,4 +102,21 @@ TEST(ServerLog, AFullBufferIsWrittenAtOnceInWholeLines) {
   EXPECT_EQ(lines, 40u);
 }
 
+// Control characters, quotes and backslashes are escaped, UTF-8 passes, and a line after a
+// long one carries nothing of it.
+TEST(ServerLog, TextsAreEscapedAndEveryLineStandsAlone) {
+  const bool wasQuiet = !server::ServerLog::Wants(server::ServerLog::Level::Info);
+  server::ServerLog::SetQuiet(false);
+  CapturedStandardError captured;
+  server::ServerLog::Info("{}", std::string(3000, 'y'));
+  server::ServerLog::Info("{}", "q\"b\\n\nt\r\t\x01\x7f\xe6\x96\x87 end");
+  const std::string lines = captured.Take();
+  server::ServerLog::SetQuiet(wasQuiet);
+  const auto second = lines.find('\n') + 1;
+  ASSERT_EQ(lines.find('\n', second), lines.size() - 1);  // two lines
+  const std::string line = lines.substr(second);
+  EXPECT_NE(line.find(R"("msg":"q\"b\\n\nt\r\t\u0001\u007f)" "\xe6\x96\x87" R"( end"})"), std::string::npos) << line;
+  EXPECT_EQ(line.find('y'), std::string::npos);
+}
+
 }  // namespace

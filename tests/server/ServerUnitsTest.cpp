@@ -1,8 +1,12 @@
-// Server days, cache reset boundaries and money units.
+// Server days, cache reset boundaries, money units and answer envelopes.
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "app/ApiReply.h"
 #include "app/MoneyUnits.h"
 #include "app/ServerDay.h"
+#include "net/wire/UserDataGetResponse.h"
 
 namespace {
 
@@ -63,6 +67,25 @@ TEST(MoneyUnits, WritesBalancesWithAtLeastTwoDecimals) {
   };
   const Case cases[] = {{0, "0.00"}, {3000, "0.30"}, {12345, "1.2345"}, {10000, "1.00"}, {-2500, "-0.25"}};
   for (const auto& c : cases) EXPECT_EQ(server::MoneyUnits::ToDecimal(c.units).ToString(), c.yuan) << c.units;
+}
+
+// Every answer's envelope is written without a tree of its own: the bytes are those of the
+// wire's writer for successes, refusals and messages that need escaping.
+TEST(ReplyText, WritesTheWiresEnvelopeText) {
+  wire::UserDataGetResponse saved;
+  saved.user_id = 41;
+  saved.app_id = 10021;
+  saved.data.push_back({std::string("user_info"), std::string(R"({"Gold":12,"Name":"\u6587 \"x\""})")});
+  const wire::Json nested = {{"list", {1, -2, "three", nullptr, true}}, {"empty", wire::Json::object()}};
+  for (const wire::BaseModel& model : {
+           server::Reply(saved),
+           server::Reply(wire::UserDataGetResponse{}),
+           server::Refuse(server::ApiError::SessionInvalid),
+           wire::BaseModel{0, "", wire::Json::array()},
+           wire::BaseModel{std::numeric_limits<std::int32_t>::min(), "q\"b\\n\n\x01\x7f\xe6\x96\x87", nested},
+       }) {
+    EXPECT_EQ(server::ReplyText(model), wire::ToText(model));
+  }
 }
 
 }  // namespace
