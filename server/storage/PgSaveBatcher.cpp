@@ -36,19 +36,21 @@ void AppendNumber(std::string& out, int64_t value) {
 }
 
 // An element of a PostgreSQL array literal: quoted, with quotes and backslashes escaped, so
-// any text (commas, braces, "NULL") stays the text it is.
+// any text (commas, braces, "NULL") stays the text it is. The runs between characters to
+// escape go in whole. The scan is a plain loop: find_first_of with a set of two searches the
+// set once for every character of the text, which made this a tenth of a loaded process's CPU.
 void AppendQuoted(std::string& out, std::string_view text) {
     out += '"';
-    // The runs between characters to escape go in whole.
-    for (size_t at = 0; at < text.size();) {
-        const size_t special = text.find_first_of("\"\\", at);
-        const size_t end = special == std::string_view::npos ? text.size() : special;
-        out.append(text.data() + at, end - at);
-        if (end == text.size()) break;
+    size_t run = 0;
+    for (size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c != '"' && c != '\\') continue;
+        out.append(text.data() + run, at - run);
         out += '\\';
-        out += text[end];
-        at = end + 1;
+        out += c;
+        run = at + 1;
     }
+    out.append(text.data() + run, text.size() - run);
     out += '"';
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string_view>
 
 namespace server {
 
@@ -22,10 +23,11 @@ std::optional<SessionRecord> SessionCache::FindRecord(const std::string& token_h
     std::lock_guard lock(shard.mutex);
     auto it = shard.entries.find(token_hash);
     if (it == shard.entries.end()) return std::nullopt;
-    if (now >= it->second.expires_at || now >= it->second.trusted_until) {
+    if (now >= it->second.expires_at || now >= it->second.confirmed + ttl_) {
         Erase(shard, it);
         return std::nullopt;
     }
+    it->second.used = true;
     return it->second.session;
 }
 
@@ -47,7 +49,7 @@ void SessionCache::Remember(const std::string& token_hash, const SessionRecord& 
     if (auto it = shard.entries.find(token_hash); it != shard.entries.end()) Erase(shard, it);
     while (shard.entries.size() >= per_shard_) Erase(shard, shard.entries.find(shard.oldest.front()));
     shard.oldest.push_back(token_hash);
-    shard.entries.emplace(token_hash, Entry{session, expires_at, now + ttl_, std::prev(shard.oldest.end())});
+    shard.entries.emplace(token_hash, Entry{session, expires_at, now, false, std::prev(shard.oldest.end())});
 }
 
 void SessionCache::ForgetUser(int64_t user_id) {
@@ -68,6 +70,55 @@ void SessionCache::Clear() {
         shard.oldest.clear();
     }
 }
+
+bool SessionCache::BeginRefresh(int64_t now) {
+    // With a trust of one second an entry's last second is its first: nothing to do ahead.
+    if (ttl_ < 2 || now <= last_refresh_.load(std::memory_order_relaxed)) return false;
+    bool idle = false;
+    if (!refreshing_.compare_exchange_strong(idle, true, std::memory_order_acquire)) return false;
+    if (now <= last_refresh_.load(std::memory_order_relaxed)) {
+        refreshing_.store(false, std::memory_order_release);
+        return false;
+    }
+    last_refresh_.store(now, std::memory_order_relaxed);
+    return true;
+}
+
+std::vector<std::string> SessionCache::TakeDue(int64_t now) {
+    std::vector<std::string> due;
+    for (Shard& shard : shards_) {
+        std::lock_guard lock(shard.mutex);
+        for (auto& [token_hash, entry] : shard.entries) {
+            const bool lastSecond = now >= entry.confirmed + ttl_ - 1 && now < entry.confirmed + ttl_;
+            if (!entry.used || !lastSecond || now >= entry.expires_at) continue;
+            entry.used = false;
+            due.push_back(token_hash);
+        }
+    }
+    return due;
+}
+
+void SessionCache::Confirm(const std::vector<std::string>& asked, const std::vector<Found>& found, int64_t as_of) {
+    std::unordered_map<std::string_view, const Found*> held;
+    for (const Found& row : found) held.emplace(row.token_hash, &row);
+    for (const std::string& token_hash : asked) {
+        Shard& shard = ShardOf(token_hash);
+        std::lock_guard lock(shard.mutex);
+        auto it = shard.entries.find(token_hash);
+        // Gone meanwhile (a logout here, pushed out), or read again since: nothing to add.
+        if (it == shard.entries.end() || it->second.confirmed > as_of) continue;
+        auto row = held.find(token_hash);
+        if (row == held.end()) {
+            Erase(shard, it);
+            continue;
+        }
+        it->second.session = row->second->session;
+        it->second.expires_at = row->second->expires_at;
+        it->second.confirmed = as_of;
+    }
+}
+
+void SessionCache::EndRefresh() { refreshing_.store(false, std::memory_order_release); }
 
 size_t SessionCache::Size() {
     size_t size = 0;

@@ -1,17 +1,26 @@
 #pragma once
 // The sessions a process has looked up lately, so that most requests check their token without
-// a read of the store: token hash -> account, application, signing key and expiry. An entry is trusted for `ttl` seconds
-// after it was read; a session deleted through this process is dropped at once, one deleted
-// through another process sharing the store is noticed once the entry's time is up. Bounded:
-// when full, a shard drops its oldest entries before taking a new one.
+// a read of the store: token hash -> account, application, signing key and expiry. An entry is
+// trusted for `ttl` seconds after it was read (confirmed); a session deleted through this
+// process is dropped at once, one deleted through another process sharing the store is noticed
+// once the entry's time is up. Bounded: when full, a shard drops its oldest entries before
+// taking a new one.
+//
+// Sessions in use are confirmed again before their trust runs out, all of them in one read
+// (TakeDue, then Confirm with what the store holds), at most once a second: a player who keeps
+// playing never waits for a read of the store, and the store is read once a second for all
+// sessions instead of once per session per `ttl`. The bound stays: an entry is never trusted
+// longer than `ttl` after a read that found its session.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "StorageTypes.h"
 
@@ -31,11 +40,28 @@ public:
     void Clear();
     size_t Size();
 
+    // Claims the refresh of second `now`: false when one ran for this second already or one is
+    // under way. The caller that gets true calls TakeDue and, once done, EndRefresh.
+    bool BeginRefresh(int64_t now);
+    // The entries to confirm now: used since they were last confirmed and in the last second
+    // of their trust. An entry nobody uses is left to run out.
+    std::vector<std::string> TakeDue(int64_t now);
+    // What the store held for the `asked` token hashes, read at or after `as_of`: entries
+    // found are trusted for `ttl` from `as_of`, the others are dropped (logged out, expired).
+    struct Found {
+        std::string token_hash;
+        SessionRecord session;
+        int64_t expires_at = 0;
+    };
+    void Confirm(const std::vector<std::string>& asked, const std::vector<Found>& found, int64_t as_of);
+    void EndRefresh();
+
 private:
     struct Entry {
         SessionRecord session;
         int64_t expires_at;  // the session's own expiry
-        int64_t trusted_until;  // when the store must be asked again
+        int64_t confirmed;  // when the store last held it; trusted until confirmed + ttl
+        bool used = false;  // found since it was confirmed
         std::list<std::string>::iterator age;  // position in `oldest`
     };
     struct Shard {
@@ -51,6 +77,8 @@ private:
     size_t per_shard_;
     int64_t ttl_;
     std::array<Shard, kShards> shards_;
+    std::atomic<int64_t> last_refresh_{0};  // the second of the last refresh begun
+    std::atomic<bool> refreshing_{false};
 };
 
 } // namespace server

@@ -268,7 +268,10 @@ void SqlStorage::CreateSession(const std::string& token_hash, const SessionRecor
 
 std::optional<SessionRecord> SqlStorage::FindLiveSession(const std::string& token_hash, int64_t now) {
     if (session_cache_) {
-        if (auto cached = session_cache_->FindRecord(token_hash, now)) return cached;
+        if (auto cached = session_cache_->FindRecord(token_hash, now)) {
+            RefreshCachedSessions(now);
+            return cached;
+        }
     }
     auto found = ReadOne<std::optional<std::pair<SessionRecord, int64_t>>>(
         [&](SqlTransaction& tx) -> std::optional<std::pair<SessionRecord, int64_t>> {
@@ -303,7 +306,46 @@ int64_t SqlStorage::CountLiveSessions(int64_t now) {
 
 std::optional<SessionRecord> SqlStorage::CachedSession(const std::string& token_hash, int64_t now) {
     if (!session_cache_) return std::nullopt;
-    return session_cache_->FindRecord(token_hash, now);
+    auto cached = session_cache_->FindRecord(token_hash, now);
+    if (cached) RefreshCachedSessions(now);
+    return cached;
+}
+
+void SqlStorage::RefreshCachedSessions(int64_t now) {
+    if (!session_cache_->BeginRefresh(now)) return;
+    auto due = std::make_shared<const std::vector<std::string>>(session_cache_->TakeDue(now));
+    if (due->empty()) return session_cache_->EndRefresh();
+    auto found = std::make_shared<std::vector<SessionCache::Found>>();
+    // A read, queued where writes are: it must not hold the caller (a network thread), and the
+    // writers are the store's threads that never wait for a caller. The sessions go in lists
+    // of a fixed length, the last one filled up with its own first token, so one prepared
+    // statement serves every list.
+    constexpr size_t kPerStatement = 64;
+    static const std::string kSelect = [] {
+        std::string sql =
+            "SELECT token_hash, user_id, app_id, sign_key, expires_at FROM sessions WHERE expires_at > $1 AND token_hash IN (";
+        for (size_t i = 0; i < kPerStatement; ++i) sql += (i ? ", $" : "$") + std::to_string(i + 2);
+        return sql + ")";
+    }();
+    RunWriteAsync(
+        [due, found, now](SqlTransaction& tx) {
+            found->clear();  // a transaction run again starts over
+            for (size_t first = 0; first < due->size(); first += kPerStatement) {
+                SqlParams params{now};
+                for (size_t i = 0; i < kPerStatement; ++i) {
+                    const size_t at = first + i < due->size() ? first + i : first;
+                    params.emplace_back(SqlTextRef{(*due)[at]});
+                }
+                for (const SqlRow& row : tx.Query(kSelect, params)) {
+                    found->push_back({row.Text(0), SessionRecord{row.Int(1), row.Int(2), row.Text(3)}, row.Int(4)});
+                }
+            }
+        },
+        [this, due, found, now](std::exception_ptr error) {
+            // A failed read confirms nothing: the entries run out and their sessions are read again.
+            if (!error) session_cache_->Confirm(*due, *found, now);
+            session_cache_->EndRefresh();
+        });
 }
 
 void SqlStorage::EnableSessionCache(size_t entries, int64_t ttl_seconds) {

@@ -116,6 +116,9 @@ private:
     // Moves a withdrawal from one of `from` to `to` (no money moves); not_pending otherwise.
     TransitionResult MoveWithdrawal(int64_t id, std::initializer_list<WithdrawalState> from, WithdrawalState to,
                                     int64_t now);
+    // Confirms the cached sessions in use whose trust is about to run out, in one read queued
+    // on the store's writers; at most once a second.
+    void RefreshCachedSessions(int64_t now);
     template <class T, class F> T Write(F&& body) {
         std::optional<T> result;
         RunWrite([&](SqlTransaction& tx) { result = body(tx); });

@@ -51,6 +51,12 @@ void ScratchStore::ExecuteRaw(const std::string& sql) const {
     }
 }
 
+std::string ScratchStore::QueryRaw(const std::string& sql) const {
+    auto rows = backend_ == "sqlite" ? SqliteConnection(url_.substr(7), false).Query(sql, {})
+                                     : PgConnection(url_).Query(sql, {});
+    return rows.empty() || rows.front().IsNull(0) ? "" : rows.front().Text(0);
+}
+
 ScratchStore::~ScratchStore() {
     try {
         if (!folder_.empty()) std::filesystem::remove_all(folder_);

@@ -25,6 +25,8 @@ public:
     std::unique_ptr<Storage> Open() const { return OpenStorage(url_); }
     // Runs one SQL statement straight on the store, past the storage layer (to fake damage).
     void ExecuteRaw(const std::string& sql) const;
+    // The first column of the first row of a query run the same way, as text ("" for none).
+    std::string QueryRaw(const std::string& sql) const;
     // The SQLite store's private temporary folder (empty for PostgreSQL); removed with it.
     const std::filesystem::path& folder() const { return folder_; }
 

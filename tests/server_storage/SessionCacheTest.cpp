@@ -1,5 +1,8 @@
 // Sessions answered from memory: what a process may cache, and when it must ask the store again.
 
+#include <algorithm>
+#include <future>
+
 #include <gtest/gtest.h>
 
 #include "ScratchStore.h"
@@ -54,6 +57,43 @@ TEST(SessionCache, StaysWithinItsBoundDroppingTheOldest) {
     EXPECT_FALSE(cache.Find("token-0", kNow));
 }
 
+// A session in use is confirmed in its last trusted second and stays; one nobody used runs out;
+// one the store no longer holds is dropped; an entry read again meanwhile keeps the newer read.
+TEST(SessionCache, EntriesInUseAreConfirmedBeforeTheirTrustRunsOut) {
+    SessionCache cache(100, kTtl);
+    const int64_t expires = kNow + 3600;
+    for (const char* token : {"busy", "idle", "gone", "reread"}) cache.Remember(token, 1, expires, kNow);
+    EXPECT_TRUE(cache.TakeDue(kNow + kTtl - 1).empty()) << "nothing was used since it was read";
+    for (const char* token : {"busy", "gone", "reread"}) ASSERT_TRUE(cache.Find(token, kNow + 1));
+    EXPECT_TRUE(cache.TakeDue(kNow + kTtl - 2).empty()) << "not yet in the last second of trust";
+    auto due = cache.TakeDue(kNow + kTtl - 1);
+    std::sort(due.begin(), due.end());
+    EXPECT_EQ(due, (std::vector<std::string>{"busy", "gone", "reread"}));
+    EXPECT_TRUE(cache.TakeDue(kNow + kTtl - 1).empty()) << "taken once until used again";
+
+    cache.Remember("reread", 2, expires, kNow + kTtl);  // read again by a lookup meanwhile
+    const std::vector<SessionCache::Found> held{{"busy", SessionRecord{1, 7, "k"}, expires},
+                                                {"reread", SessionRecord{1, 0, {}}, expires}};
+    cache.Confirm(due, held, kNow + kTtl - 1);
+    EXPECT_EQ(cache.FindRecord("busy", kNow + 2 * kTtl - 2), (SessionRecord{1, 7, "k"})) << "trusted from the confirmation";
+    EXPECT_FALSE(cache.Find("busy", kNow + 2 * kTtl - 1)) << "and no longer";
+    EXPECT_FALSE(cache.Find("gone", kNow + 1)) << "no longer in the store";
+    EXPECT_FALSE(cache.Find("idle", kNow + kTtl)) << "unused entries run out";
+    EXPECT_EQ(cache.Find("reread", kNow + kTtl), 2) << "the newer read stays";
+}
+
+TEST(SessionCache, OneRefreshASecondAndNeverTwoAtOnce) {
+    SessionCache cache(100, kTtl);
+    EXPECT_TRUE(cache.BeginRefresh(kNow));
+    EXPECT_FALSE(cache.BeginRefresh(kNow + 1)) << "one is under way";
+    cache.EndRefresh();
+    EXPECT_FALSE(cache.BeginRefresh(kNow)) << "this second's ran";
+    EXPECT_TRUE(cache.BeginRefresh(kNow + 1));
+    cache.EndRefresh();
+    SessionCache oneSecond(100, 1);
+    EXPECT_FALSE(oneSecond.BeginRefresh(kNow)) << "a one-second trust has no last second to confirm in";
+}
+
 class SharedStoreSessions : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
@@ -93,6 +133,35 @@ TEST_P(SharedStoreSessions, ALogoutThroughAnotherProcessReachesThisOneWithinTheC
     EXPECT_FALSE(second_->FindSession(SessionTokenHash("token"), kNow));
     // The first process may still trust its entry for the cache time, no longer.
     EXPECT_FALSE(first_->FindSession(SessionTokenHash("token"), kNow + kTtl));
+}
+
+// A session in steady use is confirmed in the background and never leaves the cache, while a
+// logout through another process still reaches this one within the cache time.
+TEST_P(SharedStoreSessions, ASessionInUseStaysCachedAndALogoutElsewhereStillReachesIt) {
+    // One save writer, so work queued after the refresh runs after it.
+    first_ = OpenStorage(GetParam() == "postgresql" ? scratch_->url() + "&save_writers=1" : scratch_->url());
+    first_->EnableSessionCache(1000, kTtl);
+    const std::string token = SessionTokenHash("token");
+    auto afterQueuedWork = [&] {
+        std::promise<void> done;
+        first_->SaveUserDataEntriesAsync(user_, {UserDataEntry{"barrier", "{}"}}, kNow,
+                                         [&](std::exception_ptr) { done.set_value(); });
+        done.get_future().wait();
+    };
+    ASSERT_EQ(first_->FindSession(token, kNow), user_);
+    int64_t now = kNow;
+    for (; now < kNow + 3 * kTtl; ++now) {
+        ASSERT_TRUE(first_->CachedSession(token, now)) << "left the cache at " << now - kNow;
+        afterQueuedWork();
+    }
+    second_->DeleteSessionsOf(user_);
+    const int64_t logout = now;
+    for (; now < logout + kTtl; ++now) {
+        if (!first_->CachedSession(token, now)) break;
+        afterQueuedWork();
+    }
+    EXPECT_LT(now, logout + kTtl) << "trusted longer than the cache time after the logout";
+    EXPECT_FALSE(first_->FindSession(token, now));
 }
 
 TEST_P(SharedStoreSessions, ACachedSessionKeepsItsApplicationAndSigningKey) {

@@ -778,6 +778,52 @@ TEST_P(StorageTest, PostgresqlUrlSetsThePoolAndTheSaveWriters) {
     }
 }
 
+// Records go into the database compressed with lz4 where the PostgreSQL server has it: saved
+// one at a time and in batches, on a new store and on one whose column still had the default
+// compression (a store of an earlier version), and they read back as they were written.
+TEST_P(StorageTest, PostgresqlRecordsAreCompressedWithLz4) {
+    if (GetParam() != "postgresql") GTEST_SKIP() << "PostgreSQL column compression";
+    if (scratch_->QueryRaw("SELECT 'lz4' = ANY(enumvals) FROM pg_settings WHERE name = 'default_toast_compression'") != "t") {
+        GTEST_SKIP() << "this PostgreSQL server has no lz4";
+    }
+    const int64_t user = NewAccount();
+    const std::string compressible = R"({"Gold":1,"Pad":")" + std::string(4000, 'p') + R"("})";
+    auto saveBoth = [&](const std::string& tag) {
+        store_->SaveUserData(user, tag + "-one", compressible + tag, kNow);
+        std::mutex mutex;
+        std::condition_variable answered;
+        int pending = 8;
+        for (int i = 0; i < 8; ++i) {
+            store_->SaveUserDataEntriesAsync(user, {UserDataEntry{tag + std::to_string(i), compressible + tag}}, kNow,
+                                             [&](std::exception_ptr error) {
+                                                 EXPECT_FALSE(error);
+                                                 std::lock_guard lock(mutex);
+                                                 if (--pending == 0) answered.notify_all();
+                                             });
+        }
+        std::unique_lock lock(mutex);
+        answered.wait(lock, [&] { return pending == 0; });
+    };
+    auto methodsOf = [&](const std::string& tag) {
+        return scratch_->QueryRaw("SELECT string_agg(DISTINCT pg_column_compression(data_value), ',') FROM user_data "
+                                  "WHERE data_key LIKE '" + tag + "%'");
+    };
+    saveBoth("new");
+    EXPECT_EQ(methodsOf("new"), "lz4");
+
+    store_.reset();
+    scratch_->ExecuteRaw("ALTER TABLE user_data ALTER COLUMN data_value SET COMPRESSION pglz");
+    scratch_->ExecuteRaw("UPDATE user_data SET data_value = data_value || ''");
+    EXPECT_EQ(methodsOf("new"), "pglz");
+    store_ = scratch_->Open();
+    saveBoth("again");
+    EXPECT_EQ(methodsOf("again"), "lz4");
+    // Values written before keep theirs until they are next saved, and both read the same.
+    EXPECT_EQ(methodsOf("new"), "pglz");
+    EXPECT_EQ(store_->GetUserData(user, {"new-one"}).at(0).value, compressible + "new");
+    EXPECT_EQ(store_->GetUserData(user, {"again3"}).at(0).value, compressible + "again");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, StorageTest, ::testing::Values("sqlite", "postgresql"),
                          [](const ::testing::TestParamInfo<std::string>& backend) { return backend.param; });
 
