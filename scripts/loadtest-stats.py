@@ -1,14 +1,26 @@
 #!/usr/bin/env python3
 """What the servers and PostgreSQL did during one of scripts/loadtest's saves runs.
 
-    loadtest-stats.py snapshot FILE PG_URL POSTMASTER_PID [SERVER_PID METRICS_URL]...
-    loadtest-stats.py compare NAME BEFORE AFTER
+    loadtest-stats.py snapshot FILE PG_URL POSTMASTER_PID PROXY_PID [SERVER_PID METRICS_URL]...
+    loadtest-stats.py watch PID FILE
+    loadtest-stats.py compare NAME BEFORE AFTER [WATCHED]
+    loadtest-stats.py layout PROCESSES CORES_PER_PROCESS
 
 A snapshot holds each server process's CPU time and its store counters from /metrics, and with
 PostgreSQL the cluster's commits, WAL flushes and WAL bytes and the CPU time of the postmaster and
-its children. `compare` prints one line of rates between two snapshots, so a run shows where the
-saves waited: on the servers' CPU, on the save writers (queue_ms, writers_busy near their count),
-or on the database's commits (commit_ms, wal_flushes_per_s, postgres_cpu_cores).
+its children, and the CPU time of the nginx in front of the processes (its master and workers).
+`watch` follows a process and its descendants (the client, wrk) until it ends and writes the CPU
+time they took. `compare` prints one line of rates between two snapshots, so a run shows where
+the saves waited: on the servers' CPU, on the save writers (queue_ms, writers_busy near their
+count), on the database's commits (commit_ms, wal_flushes_per_s, postgres_cpu_cores), or on the
+proxy or the client (proxy_cpu_cores, client_cpu_cores). Each side's *_cpu_waits is how many of
+its threads were ready to run but waiting for a CPU, on average: a side near its CPUs in cores,
+or with waits near its CPUs, was short of CPU (its own load, or others' on the same CPUs).
+
+`layout` splits the CPUs this process may run on for the scaling run: PROCESSES server processes
+with CORES_PER_PROCESS CPUs each, then the rest shared by PostgreSQL, the proxy and the client.
+It prints shell assignments (SCALE_PINNED=1 and the lists), or SCALE_PINNED=0 with the reason
+when there are too few CPUs to give each side its own.
 """
 import json
 import os
@@ -29,6 +41,20 @@ def cpu_seconds(pid):
         return 0.0
 
 
+def runnable_seconds(pid):
+    """Seconds the process's threads spent ready to run but waiting for a CPU (schedstat)."""
+    total = 0
+    try:
+        for task in os.listdir(f"/proc/{pid}/task"):
+            try:
+                total += int(open(f"/proc/{pid}/task/{task}/schedstat").read().split()[1])
+            except (OSError, IndexError, ValueError):
+                pass
+    except OSError:
+        pass
+    return total / 1e9
+
+
 def children(parent):
     found = []
     for entry in os.listdir("/proc"):
@@ -47,8 +73,16 @@ def metric(text, name):
     return float(m.group(1)) if m else 0.0
 
 
-def snapshot(out, pg_url, postmaster, servers):
-    snap = {"t": time.monotonic(), "servers": [], "pg": None}
+def metric_total(text, name):
+    """A metric summed over all its labels."""
+    return sum(float(v) for v in re.findall(r"^" + name + r"\{[^}]*\} ([0-9.e+-]+)$", text, re.M))
+
+
+def snapshot(out, pg_url, postmaster, proxy, servers):
+    proxies = [proxy] + children(proxy) if proxy else []
+    snap = {"t": time.monotonic(), "servers": [], "pg": None,
+            "proxy": {"cpu": sum(cpu_seconds(p) for p in proxies),
+                      "runnable": sum(runnable_seconds(p) for p in proxies)} if proxy else None}
     for pid, url in servers:
         text = ""
         if url:
@@ -58,10 +92,13 @@ def snapshot(out, pg_url, postmaster, servers):
                 pass
         snap["servers"].append({
             "cpu": cpu_seconds(pid),
+            "runnable": runnable_seconds(pid),
             "batches": metric(text, "snackstreet_store_group_commit_size_count"),
             "units": metric(text, "snackstreet_store_group_commit_size_sum"),
             "wait": metric(text, "snackstreet_store_save_wait_seconds_total"),
             "busy": metric(text, "snackstreet_store_save_batch_seconds_total"),
+            "answered": metric_total(text, "snackstreet_http_request_duration_seconds_count"),
+            "answer_time": metric_total(text, "snackstreet_http_request_duration_seconds_sum"),
         })
     if pg_url:
         row = subprocess.run(["psql", "-X", "-A", "-t", "-F", " ", pg_url, "-c",
@@ -70,12 +107,40 @@ def snapshot(out, pg_url, postmaster, servers):
         pids = [postmaster] + children(postmaster) if postmaster else []
         if len(row) == 3:
             snap["pg"] = {"commits": float(row[0]), "flushes": float(row[1]), "wal": float(row[2]),
-                          "cpu": sum(cpu_seconds(p) for p in pids)}
+                          "cpu": sum(cpu_seconds(p) for p in pids),
+                          "runnable": sum(runnable_seconds(p) for p in pids)}
     with open(out, "w") as f:
         json.dump(snap, f)
 
 
-def compare(name, before, after):
+def descendants(pid):
+    found, todo = [], [pid]
+    while todo:
+        kids = children(todo.pop())
+        found += kids
+        todo += kids
+    return found
+
+
+def watch(pid, out):
+    """CPU and runnable seconds of `pid` and its descendants from now until `pid` ends."""
+    first, last = {}, {}
+    start = time.monotonic()
+    while os.path.exists(f"/proc/{pid}"):
+        for p in [pid] + descendants(pid):
+            sample = (cpu_seconds(p), runnable_seconds(p))
+            if sample == (0.0, 0.0):
+                continue  # gone between the listing and the read
+            first.setdefault(p, sample if p == pid else (0.0, 0.0))
+            last[p] = sample
+        time.sleep(0.1)
+    with open(out, "w") as f:
+        json.dump({"span": time.monotonic() - start,
+                   "cpu": sum(last[p][0] - first[p][0] for p in last),
+                   "runnable": sum(last[p][1] - first[p][1] for p in last)}, f)
+
+
+def compare(name, before, after, watched=None):
     a, b = json.load(open(before)), json.load(open(after))
     span = b["t"] - a["t"]
     if span <= 0:
@@ -86,8 +151,16 @@ def compare(name, before, after):
         return sum(b["servers"][i][key] - a["servers"][i][key] for i in range(n))
 
     cpu = ",".join(f"{(b['servers'][i]['cpu'] - a['servers'][i]['cpu']) / span:.2f}" for i in range(n))
-    line = f"{name}: server_cpu_cores={cpu}"
+    # Threads ready to run on average while waiting for a CPU: near or above the process's CPUs,
+    # it was short of CPU (its own load, or others' on the same CPUs).
+    waiting = ",".join(f"{(b['servers'][i].get('runnable', 0) - a['servers'][i].get('runnable', 0)) / span:.2f}"
+                       for i in range(n))
+    line = f"{name}: server_cpu_cores={cpu} server_cpu_waits={waiting}"
     batches, units, busy = delta("batches"), delta("units"), delta("busy")
+    answered = sum(b["servers"][i].get("answered", 0) - a["servers"][i].get("answered", 0) for i in range(n))
+    if answered > 0:
+        answer_time = sum(b["servers"][i].get("answer_time", 0) - a["servers"][i].get("answer_time", 0) for i in range(n))
+        line += f" server_ms={answer_time / answered * 1e3:.2f}"
     if batches > 0:
         line += f" store_commits_per_s={batches / span:.0f} saves_per_commit={units / batches:.1f}"
         if busy > 0:
@@ -98,14 +171,53 @@ def compare(name, before, after):
         line += (f" pg_commits_per_s={(pb['commits'] - pa['commits']) / span:.0f}"
                  f" wal_flushes_per_s={(pb['flushes'] - pa['flushes']) / span:.0f}"
                  f" wal_mb_per_s={(pb['wal'] - pa['wal']) / span / 1e6:.1f}"
-                 f" postgres_cpu_cores={(pb['cpu'] - pa['cpu']) / span:.2f}")
+                 f" postgres_cpu_cores={(pb['cpu'] - pa['cpu']) / span:.2f}"
+                 f" postgres_cpu_waits={(pb.get('runnable', 0) - pa.get('runnable', 0)) / span:.2f}")
+    if a.get("proxy") and b.get("proxy"):
+        line += (f" proxy_cpu_cores={(b['proxy']['cpu'] - a['proxy']['cpu']) / span:.2f}"
+                 f" proxy_cpu_waits={(b['proxy']['runnable'] - a['proxy']['runnable']) / span:.2f}")
+    if watched and os.path.exists(watched):
+        client = json.load(open(watched))
+        if client["span"] > 0:
+            line += (f" client_cpu_cores={client['cpu'] / client['span']:.2f}"
+                     f" client_cpu_waits={client['runnable'] / client['span']:.2f}")
     print(line)
+
+
+def cpu_list(cpus):
+    return ",".join(str(c) for c in cpus)
+
+
+def layout(processes, cores):
+    """Each server process its own CPUs, as its own machine would have; PostgreSQL, the proxy
+    and the client share the rest in about the proportion of the CPU they took per save in
+    pinned runs here (PostgreSQL 4, proxy 3, client 2)."""
+    cpus = sorted(os.sched_getaffinity(0))
+    rest = cpus[processes * cores:]
+    if len(rest) < 3:
+        print("SCALE_PINNED=0")
+        print(f"SCALE_WHY='{len(cpus)} CPUs are too few for {processes} processes of {cores} and three shared sides'")
+        return
+    pg = max(1, round(len(rest) * 4 / 9))
+    proxy = max(1, round(len(rest) * 3 / 9))
+    if pg + proxy >= len(rest):
+        pg, proxy = len(rest) - 2, 1
+    servers = [cpu_list(cpus[i * cores:(i + 1) * cores]) for i in range(processes)]
+    print("SCALE_PINNED=1")
+    print(f"SCALE_SERVER_CPUS='{' '.join(servers)}'")
+    print(f"SCALE_PG_CPUS={cpu_list(rest[:pg])}")
+    print(f"SCALE_PROXY_CPUS={cpu_list(rest[pg:pg + proxy])}")
+    print(f"SCALE_CLIENT_CPUS={cpu_list(rest[pg + proxy:])}")
 
 
 if __name__ == "__main__":
     if sys.argv[1] == "snapshot":
-        rest = sys.argv[5:]
+        rest = sys.argv[6:]
         snapshot(sys.argv[2], sys.argv[3], int(sys.argv[4]) if sys.argv[4] else 0,
-                 list(zip(map(int, rest[0::2]), rest[1::2])))
+                 int(sys.argv[5]) if sys.argv[5] else 0, list(zip(map(int, rest[0::2]), rest[1::2])))
+    elif sys.argv[1] == "watch":
+        watch(int(sys.argv[2]), sys.argv[3])
+    elif sys.argv[1] == "layout":
+        layout(int(sys.argv[2]), int(sys.argv[3]))
     else:
-        compare(sys.argv[2], sys.argv[3], sys.argv[4])
+        compare(sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5] if len(sys.argv) > 5 else None)
