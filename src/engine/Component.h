@@ -94,6 +94,7 @@ class Component : public Object {
   bool parked_ = false;      // waits, not started, for its node to become active
   uint64_t sleepUntil_ = 0;  // 0: awake
   uint64_t registryOrder_ = 0;  // its place in the scene's registry (increasing with registration)
+  size_t registrySlot_ = 0;     // its index in the scene's registry while registered_
   size_t frameSlot_ = 0;        // its place in the scene's frame walk while inFrameList_
 };
 

@@ -162,8 +162,13 @@ class Node : public Object {
       // A final type is matched by its exact type, without a cast search.
       if constexpr (std::is_final_v<T>) {
         if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
-      } else if (auto* typed = dynamic_cast<T*>(c.get())) {
-        return typed;
+      } else {
+        // A cast that fails searches all the bases of the component's type: a type once
+        // found not to be a T is stepped over after that.
+        const std::type_info& type = typeid(*c);
+        if (IsKnownNot<T>(type)) continue;
+        if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+        KnownNot<T>().push_back(&type);
       }
     }
     return nullptr;
@@ -211,6 +216,18 @@ class Node : public Object {
     return localScale_;
   }
   std::unique_ptr<Node> CloneInto(NodeMap& map) const;
+  // The component types (exact dynamic types) seen not to derive from T, on this thread.
+  template <typename T>
+  static std::vector<const std::type_info*>& KnownNot() {
+    thread_local std::vector<const std::type_info*> types;
+    return types;
+  }
+  template <typename T>
+  static bool IsKnownNot(const std::type_info& type) {
+    for (const std::type_info* known : KnownNot<T>())
+      if (known == &type) return true;
+    return false;
+  }
   void SetSceneRecursive(Scene* scene);
   std::unique_ptr<Node> DetachFromParent();
   void RunDestroyHooks();

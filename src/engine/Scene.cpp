@@ -36,8 +36,8 @@ void Scene::Register(Component* component) {
   if (component->registered_) return;
   component->registered_ = true;
   component->registryOrder_ = nextRegistryOrder_++;
+  component->registrySlot_ = components_.size();
   components_.push_back(component);
-  componentOrders_.push_back(component->registryOrder_);
   ++liveComponents_;
   if (!component->started_ || component->WantsUpdate()) AddToFrameList(component);
   if (!component->awoken_) {
@@ -53,15 +53,10 @@ void Scene::Unregister(Component* component) {
     component->parked_ = false;
     std::erase(parked_, component);
   }
-  // The registry is in registration order, so the component's place is found by its order.
-  const auto at = std::lower_bound(componentOrders_.begin(), componentOrders_.end(), component->registryOrder_);
-  if (at != componentOrders_.end() && *at == component->registryOrder_) {
-    Component*& slot = components_[static_cast<size_t>(at - componentOrders_.begin())];
-    if (slot == component) {
-      slot = nullptr;
-      ++removedSlots_;
-      --liveComponents_;
-    }
+  if (const size_t at = component->registrySlot_; at < components_.size() && components_[at] == component) {
+    components_[at] = nullptr;
+    ++removedSlots_;
+    --liveComponents_;
   }
   if (component->inFrameList_) {
     component->inFrameList_ = false;
@@ -172,26 +167,52 @@ bool Scene::Keep(std::unique_ptr<Node>& tree) {
   auto& kept = kept_[original];
   if (kept.size() >= kKeptPerTemplate || !SameShape(*tree, *original)) return false;
   tree->SetSceneRecursive(nullptr);  // out of the registry and the frame walk
+  RetireKept(*tree, *original);
+  kept.push_back(std::move(tree));
+  return true;
+}
+
+void Scene::RetireKept(Node& node, const Node& from) {
   // What was added under the template's nodes goes (its destroy hooks have run), a copy of
   // another template kept in its turn; the rest starts a new identity.
-  std::vector<std::pair<Node*, const Node*>> todo{{tree.get(), original}};
-  while (!todo.empty()) {
-    auto [node, from] = todo.back();
-    todo.pop_back();
-    while (node->children_.size() > from->children_.size()) {
-      std::unique_ptr<Node> extra = std::move(node->children_.back());
-      node->children_.pop_back();
-      extra->parent_ = nullptr;
-      if (extra->template_) Keep(extra);
-    }
-    node->Retire();
-    node->source_ = nullptr;
-    if (node->scaleSource_) node->scaleSource_->NodeGone();
-    node->scaleSource_ = nullptr;
-    for (auto& c : node->components_) c->Retire();
-    for (size_t i = 0; i < from->children_.size(); ++i) todo.emplace_back(node->children_[i].get(), from->children_[i].get());
+  while (node.children_.size() > from.children_.size()) {
+    std::unique_ptr<Node> extra = std::move(node.children_.back());
+    node.children_.pop_back();
+    extra->parent_ = nullptr;
+    if (extra->template_) Keep(extra);
   }
-  kept.push_back(std::move(tree));
+  node.Retire();
+  node.source_ = nullptr;
+  if (node.scaleSource_) node.scaleSource_->NodeGone();
+  node.scaleSource_ = nullptr;
+  for (auto& c : node.components_) c->Retire();
+  for (size_t i = from.children_.size(); i-- > 0;) RetireKept(*node.children_[i], *from.children_[i]);
+}
+
+bool Scene::ResetKept(Node& node, const Node& from) {
+  from.SyncSource();
+  node.name_ = from.name_;
+  node.active_ = from.active_;
+  node.activeInHierarchyCache_ = false;
+  node.activeCacheEpoch_ = 0;
+  node.destroyPending_ = false;
+  node.localPosition_ = from.localPosition_;
+  node.localEuler_ = from.localEuler_;
+  node.localScale_ = from.Scale();
+  node.hasRect_ = from.hasRect_;
+  node.rect_ = from.rect_;
+  for (size_t i = 0; i < node.components_.size(); ++i) {
+    Component& c = *node.components_[i];
+    const bool reset = c.ResetToCopyOf(*from.components_[i]);
+    c.started_ = c.destroyed_ = c.registered_ = c.awoken_ = c.inFrameList_ = c.parked_ = false;
+    c.sleepUntil_ = 0;
+    c.registryOrder_ = 0;
+    c.registrySlot_ = 0;
+    c.frameSlot_ = 0;
+    if (!reset) return false;
+  }
+  for (size_t i = from.children_.size(); i-- > 0;)
+    if (!ResetKept(*node.children_[i], *from.children_[i])) return false;
   return true;
 }
 
@@ -204,33 +225,7 @@ Node* Scene::Instantiate(const Node& original) {
       // The template may have changed since (it is the caller's); a tree that no longer
       // fits it goes.
       if (!SameShape(*tree, original)) continue;
-      std::vector<std::pair<Node*, const Node*>> todo{{tree.get(), &original}};
-      bool reset = true;
-      while (!todo.empty() && reset) {
-        auto [node, from] = todo.back();
-        todo.pop_back();
-        from->SyncSource();
-        node->name_ = from->name_;
-        node->active_ = from->active_;
-        node->activeInHierarchyCache_ = false;
-        node->activeCacheEpoch_ = 0;
-        node->destroyPending_ = false;
-        node->localPosition_ = from->localPosition_;
-        node->localEuler_ = from->localEuler_;
-        node->localScale_ = from->Scale();
-        node->hasRect_ = from->hasRect_;
-        node->rect_ = from->rect_;
-        for (size_t i = 0; i < node->components_.size() && reset; ++i) {
-          Component& c = *node->components_[i];
-          reset = c.ResetToCopyOf(*from->components_[i]);
-          c.started_ = c.destroyed_ = c.registered_ = c.awoken_ = c.inFrameList_ = c.parked_ = false;
-          c.sleepUntil_ = 0;
-          c.registryOrder_ = 0;
-          c.frameSlot_ = 0;
-        }
-        for (size_t i = 0; i < from->children_.size(); ++i) todo.emplace_back(node->children_[i].get(), from->children_[i].get());
-      }
-      if (!reset) continue;
+      if (!ResetKept(*tree, original)) continue;
       // Alive again once every field is reset: the handles the tree held to itself are gone
       // by now, so most control blocks are free to be used again.
       tree->Walk([](Node& n) {
@@ -339,8 +334,8 @@ void Scene::LeaveFrameList(size_t index) {
 void Scene::FlushDestroys() {
   // Destroys can queue further destroys from OnDestroy hooks; keep going until none is left.
   while (!pendingComponents_.empty() || !pendingNodes_.empty()) {
-    auto components = std::move(pendingComponents_);
-    pendingComponents_.clear();
+    std::vector<Handle<Component>> components;
+    components.swap(pendingComponents_);
     for (auto& handle : components) {
       Component* c = handle.Get();
       if (!c || c->destroyed_) continue;
@@ -351,22 +346,25 @@ void Scene::FlushDestroys() {
       auto& list = owner->components_;
       list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }), list.end());
     }
-    auto nodes = std::move(pendingNodes_);
-    pendingNodes_.clear();
+    std::vector<Handle<Node>> nodes;
+    nodes.swap(pendingNodes_);
     for (auto& handle : nodes) {
       if (Node* n = handle.Get()) DestroyImmediate(n);
     }
+    // The lists keep their room for the next frame unless the hooks queued more meanwhile.
+    components.clear();
+    nodes.clear();
+    if (pendingComponents_.empty()) pendingComponents_.swap(components);
+    if (pendingNodes_.empty()) pendingNodes_.swap(nodes);
   }
   if (removedSlots_ > 64 && removedSlots_ * 2 > components_.size()) {
     size_t kept = 0;
     for (size_t i = 0; i < components_.size(); ++i)
-      if (components_[i]) {
-        components_[kept] = components_[i];
-        componentOrders_[kept] = componentOrders_[i];
-        ++kept;
+      if (Component* c = components_[i]) {
+        c->registrySlot_ = kept;
+        components_[kept++] = c;
       }
     components_.resize(kept);
-    componentOrders_.resize(kept);
     removedSlots_ = 0;
   }
   if (frameRemovedSlots_ > 64 && frameRemovedSlots_ * 2 > frameList_.size()) {
@@ -387,7 +385,6 @@ void Scene::Clear() {
   pendingComponents_.clear();
   kept_.clear();
   components_.clear();
-  componentOrders_.clear();
   liveComponents_ = 0;
   frameList_.clear();
   frameRemovedSlots_ = 0;

@@ -73,7 +73,6 @@ class Scene {
 
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<Component*> components_;  // registration order; null where removed
-  std::vector<uint64_t> componentOrders_;  // each slot's registration order (kept when null)
   uint64_t nextRegistryOrder_ = 1;
   size_t liveComponents_ = 0;
   size_t removedSlots_ = 0;
@@ -120,6 +119,10 @@ class Scene {
   static constexpr size_t kKeptPerTemplate = 64;
   std::unordered_map<const Node*, std::vector<std::unique_ptr<Node>>> kept_;
   bool Keep(std::unique_ptr<Node>& tree);
+  // Depth first over a kept tree and its template, children last to first: the one order
+  // both walks keep, so the kept copies of templates inside come back in the order they went.
+  void RetireKept(Node& node, const Node& from);
+  static bool ResetKept(Node& node, const Node& from);
   std::vector<Handle<Node>> pendingNodes_;
   std::vector<Handle<Component>> pendingComponents_;
   bool updating_ = false;

@@ -6,16 +6,22 @@ void StateMachine::Update(float) {
   if (inHook_) return;
   inHook_ = true;
   int target = GetInteger(parameterName);
-  if (auto alias = aliases_.find(target); alias != aliases_.end()) target = alias->second;
-  if (states_.count(target) && current_ != target) {
+  if (const int* alias = Find(aliases_, target)) target = *alias;
+  // A hook may add states, which moves the table: each runs from a copy.
+  auto run = [](const std::function<void()>& hook) {
+    if (!hook) return;
+    auto copy = hook;
+    copy();
+  };
+  if (Find(states_, target) && current_ != target) {
     if (current_) {
-      if (auto it = states_.find(*current_); it != states_.end() && it->second.onExit) it->second.onExit();
+      if (const State* state = Find(states_, *current_)) run(state->onExit);
     }
     current_ = target;
     if (auto& observe = enterObserver()) observe(target);
-    if (auto& enter = states_[target].onEnter) enter();
+    if (const State* state = Find(states_, target)) run(state->onEnter);
   } else if (current_) {
-    if (auto it = states_.find(*current_); it != states_.end() && it->second.onUpdate) it->second.onUpdate();
+    if (const State* state = Find(states_, *current_)) run(state->onUpdate);
   }
   inHook_ = false;
 }

@@ -7,9 +7,10 @@
 // another state (a value that leads straight into a state).
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Node.h"
 
@@ -26,12 +27,12 @@ class StateMachine final : public ComponentOf<StateMachine> {
 
   std::string parameterName = "State";
 
-  void AddState(int value, State state) { states_[value] = std::move(state); }
-  void AddAlias(int value, int targetState) { aliases_[value] = targetState; }
-  void SetInteger(const std::string& name, int value) { parameters_[name] = value; }
+  void AddState(int value, State state) { Slot(states_, value) = std::move(state); }
+  void AddAlias(int value, int targetState) { Slot(aliases_, value) = targetState; }
+  void SetInteger(const std::string& name, int value) { Slot(parameters_, name) = value; }
   int GetInteger(const std::string& name) const {
-    auto it = parameters_.find(name);
-    return it == parameters_.end() ? 0 : it->second;
+    const int* value = Find(parameters_, name);
+    return value ? *value : 0;
   }
   // The state entered last; none before the first update.
   std::optional<int> currentState() const { return current_; }
@@ -54,9 +55,26 @@ class StateMachine final : public ComponentOf<StateMachine> {
     return observer;
   }
 
-  std::map<int, State> states_;
-  std::map<int, int> aliases_;
-  std::map<std::string, int> parameters_;
+  // A handful of entries each, looked up by key in a short scan. Kept as vectors so that a
+  // machine reset to its template (which has none) keeps their room: the owner that builds
+  // its states again in every life of a kept copy allocates nothing for them.
+  template <typename Key, typename Value>
+  using Table = std::vector<std::pair<Key, Value>>;
+  template <typename Key, typename Value, typename Lookup>
+  static Value& Slot(Table<Key, Value>& table, const Lookup& key) {
+    for (auto& [k, v] : table)
+      if (k == key) return v;
+    return table.emplace_back(Key(key), Value()).second;
+  }
+  template <typename Key, typename Value, typename Lookup>
+  static const Value* Find(const Table<Key, Value>& table, const Lookup& key) {
+    for (auto& [k, v] : table)
+      if (k == key) return &v;
+    return nullptr;
+  }
+  Table<int, State> states_;
+  Table<int, int> aliases_;
+  Table<std::string, int> parameters_;
   std::optional<int> current_;
   bool inHook_ = false;
   bool drivenByOwner_ = false;

@@ -24,11 +24,12 @@ bool TweenCore::CanDefer() const {
          !scaleNode->scaleSource();
 }
 
-void TweenCore::Defer(const double* managerClock, uint64_t* goneCounter) {
+void TweenCore::Defer(const double* managerClock, uint64_t* goneCounter, uint64_t* undeferCounter) {
   if (!CanDefer()) return;
   deferred = true;
   clock = managerClock;
   nodesGone = goneCounter;
+  undeferrals = undeferCounter;
   deferredAt = *clock;
   elapsedAtDefer = elapsed;
   scaleNode->SetScaleSource(this);
@@ -47,6 +48,7 @@ void TweenCore::Undefer() {
   if (!deferred) return;
   CatchUp();
   deferred = false;
+  if (undeferrals) ++*undeferrals;
   Detach();
 }
 

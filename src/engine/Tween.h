@@ -45,6 +45,8 @@ struct TweenCore : ScaleSource {
   std::function<void(float)> apply;       // eased progress of the current loop
   std::function<void()> onUpdate;
   std::function<void()> onComplete;
+  // What onStart and apply work on when they keep it here rather than in their captures.
+  std::shared_ptr<void> state;
 
   // Sequence children, each with its start time inside the sequence.
   struct Child {
@@ -66,10 +68,17 @@ struct TweenCore : ScaleSource {
   double elapsedAtDefer = 0;
   // Counted up when the node of a deferred tween goes: the manager then looks for its gone
   // targets among the deferred ones (a deferred tween's target is its node), and otherwise
-  // steps over them without looking.
+  // leaves them out of its per-frame advance.
   uint64_t* nodesGone = nullptr;
+  // Counted up when a deferred tween comes back (Undefer): the manager returns it to its
+  // per-frame advance, in its place by `order`.
+  uint64_t* undeferrals = nullptr;
+  uint64_t order = 0;  // creation order in its manager: the order of the per-frame advance
+  // Brought back during its manager's advance, after the advance's time was counted: its
+  // elapsed time already holds this frame's step.
+  bool caughtUp = false;
   bool CanDefer() const;
-  void Defer(const double* managerClock, uint64_t* goneCounter);
+  void Defer(const double* managerClock, uint64_t* goneCounter, uint64_t* undeferCounter);
   // Deferred: elapsed and the node's scale brought up to the manager's time.
   void CatchUp();
   // Back to the per-frame advance (the value brought up to date first).

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/CanvasGroup.h"
 #include "engine/Image.h"
@@ -30,14 +31,44 @@ std::shared_ptr<TweenCore> MakeCore(std::function<T()> get, std::function<void(T
   return core;
 }
 
+// A tween of a node's own value (position, scale, angles): the node's handle and the values
+// live beside the core, and the hooks capture only where they are, so a tween costs two
+// allocations instead of one per captured function.
+template <typename T>
+std::shared_ptr<TweenCore> MakeNodeCore(Node* node, T to, double duration, T whenGone, T (*read)(const Node&),
+                                        void (*write)(Node&, T)) {
+  struct State {
+    Handle<Node> node;
+    T from;
+    T to;
+    T whenGone;
+    T (*read)(const Node&);
+    void (*write)(Node&, T);
+  };
+  auto core = std::make_shared<TweenCore>();
+  auto state = std::make_shared<State>(State{Handle<Node>(node), T(), to, whenGone, read, write});
+  State* st = state.get();
+  core->duration = std::max(duration, 0.0);
+  core->onStart = [st] {
+    const Node* n = st->node.Get();
+    st->from = n ? st->read(*n) : st->whenGone;
+  };
+  core->apply = [st](float t) {
+    if (Node* n = st->node.Get()) st->write(*n, Lerp(st->from, st->to, t));
+  };
+  core->state = std::move(state);
+  return core;
+}
+
 }  // namespace
 
 TweenManager::~TweenManager() {
-  for (auto* list : {&tweens_, &added_})
+  for (auto* list : {&tweens_, &added_, &deferred_})
     for (auto& c : *list) c->Undefer();
 }
 
 Tween TweenManager::Add(std::shared_ptr<TweenCore> core) {
+  core->order = nextOrder_++;
   (advancing_ ? added_ : tweens_).push_back(core);
   return Tween(std::move(core));
 }
@@ -61,16 +92,16 @@ Tween TweenManager::Value(float from, float to, double duration, std::function<v
 }
 
 Tween TweenManager::Move(Node* node, base::Vec3 to, double duration) {
-  Handle<Node> h(node);
-  return Vector([h] { return h ? h->localPosition() : base::Vec3(); },
-                [h](base::Vec3 v) { if (h) h->SetLocalPosition(v); }, to, duration)
+  return Add(MakeNodeCore<base::Vec3>(
+                 node, to, duration, base::Vec3(), [](const Node& n) { return n.localPosition(); },
+                 [](Node& n, base::Vec3 v) { n.SetLocalPosition(v); }))
       .SetTarget(node);
 }
 
 Tween TweenManager::MoveWorld(Node* node, base::Vec3 to, double duration) {
-  Handle<Node> h(node);
-  return Vector([h] { return h ? h->position() : base::Vec3(); },
-                [h](base::Vec3 v) { if (h) h->SetPosition(v); }, to, duration)
+  return Add(MakeNodeCore<base::Vec3>(
+                 node, to, duration, base::Vec3(), [](const Node& n) { return n.position(); },
+                 [](Node& n, base::Vec3 v) { n.SetPosition(v); }))
       .SetTarget(node);
 }
 
@@ -87,18 +118,18 @@ Tween TweenManager::MoveAnchored(Node* node, base::Vec2 to, double duration) {
 }
 
 Tween TweenManager::Scale(Node* node, base::Vec3 to, double duration) {
-  Handle<Node> h(node);
-  Tween tween = Vector([h] { return h ? h->localScale() : base::Vec3::One(); },
-                       [h](base::Vec3 v) { if (h) h->SetLocalScale(v); }, to, duration)
+  Tween tween = Add(MakeNodeCore<base::Vec3>(
+                        node, to, duration, base::Vec3::One(), [](const Node& n) { return n.localScale(); },
+                        [](Node& n, base::Vec3 v) { n.SetLocalScale(v); }))
                     .SetTarget(node);
   tween.core()->scaleNode = node;
   return tween;
 }
 
 Tween TweenManager::Rotate(Node* node, base::Vec3 toEuler, double duration) {
-  Handle<Node> h(node);
-  return Vector([h] { return h ? h->localEulerAngles() : base::Vec3(); },
-                [h](base::Vec3 v) { if (h) h->SetLocalEulerAngles(v); }, toEuler, duration)
+  return Add(MakeNodeCore<base::Vec3>(
+                 node, toEuler, duration, base::Vec3(), [](const Node& n) { return n.localEulerAngles(); },
+                 [](Node& n, base::Vec3 v) { n.SetLocalEulerAngles(v); }))
       .SetTarget(node);
 }
 
@@ -133,24 +164,48 @@ Tween TweenManager::NewSequence() {
   return Add(std::move(core));
 }
 
+void TweenManager::ReturnUndeferred(const TweenCore* after) {
+  std::erase_if(deferred_, [&](std::shared_ptr<TweenCore>& c) {
+    if (c->deferred || c->finished || c->inSequence || (after && c->order <= after->order)) return false;
+    c->caughtUp = after != nullptr;
+    auto at = std::upper_bound(tweens_.begin(), tweens_.end(), c->order,
+                               [](uint64_t order, const auto& t) { return order < t->order; });
+    tweens_.insert(at, std::move(c));
+    return true;
+  });
+}
+
+void TweenManager::SweepDeferred() {
+  if (nodesGone_ == nodesGoneSeen_ && undeferrals_ == undeferralsSeen_) return;
+  // A deferred tween's target is its node, which says when it goes: only then are the
+  // deferred ones looked at for a gone target.
+  const bool lookForGone = nodesGone_ != nodesGoneSeen_;
+  nodesGoneSeen_ = nodesGone_;
+  undeferralsSeen_ = undeferrals_;
+  ReturnUndeferred(nullptr);
+  std::erase_if(deferred_, [lookForGone](const std::shared_ptr<TweenCore>& c) {
+    if (c->finished || c->inSequence) return true;
+    if (!lookForGone || !c->TargetGone()) return false;
+    c->finished = true;
+    return true;
+  });
+}
+
 void TweenManager::Advance(double deltaSeconds) {
   advancing_ = true;
   clock_ += deltaSeconds;
-  // A deferred tween's target is its node, which says when it goes: only then are the
-  // deferred ones looked at for a gone target.
-  const bool lookAtDeferred = nodesGone_ != nodesGoneSeen_;
-  nodesGoneSeen_ = nodesGone_;
+  SweepDeferred();
+  uint64_t undeferralsInWalk = undeferrals_;
   for (size_t i = 0; i < tweens_.size(); ++i) {
     TweenCore* seen = tweens_[i].get();
-    if (seen->finished || seen->inSequence || seen->paused) continue;
-    if (seen->deferred && !lookAtDeferred) continue;
+    const bool caughtUp = std::exchange(seen->caughtUp, false);
+    if (seen->finished || seen->inSequence || seen->paused || seen->deferred) continue;
     if (seen->TargetGone()) {
       seen->finished = true;
       continue;
     }
-    if (seen->deferred) continue;  // worked out when its value is read
     auto core = tweens_[i];  // copy: callbacks may clear the manager
-    core->elapsed += deltaSeconds;
+    if (!caughtUp) core->elapsed += deltaSeconds;
     const double local = core->elapsed - core->delay;
     if (local < 0) continue;
     const bool ran = Guarded("tween", [&] {
@@ -164,10 +219,21 @@ void TweenManager::Advance(double deltaSeconds) {
       }
     });
     if (!ran) core->finished = true;  // a tween that threw is not run again
-    else core->Defer(&clock_, &nodesGone_);
+    else core->Defer(&clock_, &nodesGone_, &undeferrals_);
+    // A callback brought a deferred tween back: one the walk has yet to reach runs in this
+    // frame, as it would have in its place.
+    if (undeferrals_ != undeferralsInWalk) {
+      undeferralsInWalk = undeferrals_;
+      ReturnUndeferred(core.get());
+    }
   }
   advancing_ = false;
-  std::erase_if(tweens_, [](auto& c) { return c->finished || c->inSequence; });
+  std::erase_if(tweens_, [this](std::shared_ptr<TweenCore>& c) {
+    if (c->finished || c->inSequence) return true;
+    if (!c->deferred) return false;
+    deferred_.push_back(std::move(c));
+    return true;
+  });
   for (auto& c : added_) tweens_.push_back(std::move(c));
   added_.clear();
 }
@@ -175,10 +241,11 @@ void TweenManager::Advance(double deltaSeconds) {
 size_t TweenManager::KillTarget(const Object* target, bool complete) {
   if (!target) return 0;
   size_t killed = 0;
-  for (auto* list : {&tweens_, &added_}) {
+  for (auto* list : {&tweens_, &added_, &deferred_}) {
     for (size_t i = 0; i < list->size(); ++i) {
-      auto core = (*list)[i];
-      if (core->finished || !core->hasTarget || core->target != target->Control()) continue;
+      const TweenCore& seen = *(*list)[i];
+      if (seen.finished || !seen.hasTarget || seen.target != target->Control()) continue;
+      auto core = (*list)[i];  // copy: a completion callback may change the list
       Tween(core).Kill(complete);
       ++killed;
     }
@@ -188,19 +255,20 @@ size_t TweenManager::KillTarget(const Object* target, bool complete) {
 
 size_t TweenManager::ActiveCount() const {
   size_t n = 0;
-  for (auto& c : tweens_) n += !c->finished && !c->inSequence;
-  for (auto& c : added_) n += !c->finished && !c->inSequence;
+  for (auto* list : {&tweens_, &added_, &deferred_})
+    for (auto& c : *list) n += !c->finished && !c->inSequence;
   return n;
 }
 
 void TweenManager::Clear() {
-  for (auto* list : {&tweens_, &added_})
+  for (auto* list : {&tweens_, &added_, &deferred_})
     for (auto& c : *list) {
       c->Undefer();
       c->finished = true;
     }
   tweens_.clear();
   added_.clear();
+  deferred_.clear();
 }
 
 }  // namespace engine

@@ -52,13 +52,25 @@ class TweenManager {
 
  private:
   Tween Add(std::shared_ptr<TweenCore> core);
+  // Deferred tweens that came back go back into the per-frame list in creation order; with
+  // `after` only those created after it (the walk has not reached them yet this frame).
+  void ReturnUndeferred(const TweenCore* after);
+  // At the start of a frame: the deferred list without the tweens ended, gone with their
+  // node or come back.
+  void SweepDeferred();
 
-  std::vector<std::shared_ptr<TweenCore>> tweens_;
+  std::vector<std::shared_ptr<TweenCore>> tweens_;  // the per-frame advance, in creation order
   std::vector<std::shared_ptr<TweenCore>> added_;  // created during Advance
+  // Deferred tweens (TweenCore::Defer): nothing to do per frame, so out of the per-frame list
+  // until they come back, end or lose their node.
+  std::vector<std::shared_ptr<TweenCore>> deferred_;
   bool advancing_ = false;
+  uint64_t nextOrder_ = 0;
   double clock_ = 0;  // seconds advanced: the time deferred tweens are worked out for
   uint64_t nodesGone_ = 0;      // nodes of deferred tweens gone so far (TweenCore::NodeGone)
-  uint64_t nodesGoneSeen_ = 0;  // as of the last Advance
+  uint64_t nodesGoneSeen_ = 0;  // as of the last sweep
+  uint64_t undeferrals_ = 0;    // deferred tweens come back so far (TweenCore::Undefer)
+  uint64_t undeferralsSeen_ = 0;
 };
 
 }  // namespace engine

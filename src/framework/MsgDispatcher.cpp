@@ -23,6 +23,9 @@ std::unordered_set<std::string>& ReportedUnregistered() {
 }
 
 void LogUnregisteredOnce(const char* tag, const std::string& name) {
+  // Switched off (as shipped) the log writes nothing, so nothing is remembered either: most
+  // sends go to names nobody listens to, and each would cost a lookup of its own.
+  if (!LogUtils::Enabled()) return;
   if (!ReportedUnregistered().insert(std::string(tag) + name).second) return;
   LogUtils::Log(tag, name + " 此消息没有注册！");
 }

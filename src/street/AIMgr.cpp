@@ -1,6 +1,7 @@
 #include "street/AIMgr.h"
 
 #include <algorithm>
+#include <array>
 
 #include "data/CustomerTableMgr.h"
 #include "engine/Engine.h"
@@ -327,9 +328,13 @@ void AIMgr::AutoFouction(bool isPromotion) {
   // for the component its container holds. Taken as they stand before any is served.
   enum class Kind { Customer, Reward, Heart };
   Games& games = *Games::Instance();
+  const std::array containers{std::pair{games.AIObject(), Kind::Customer}, std::pair{games.RewardObject(), Kind::Reward},
+                              std::pair{games.HeartObject(), Kind::Heart}};
+  size_t count = 0;
+  for (auto [container, kind] : containers) count += container ? container->ChildCount() : 0;
   std::vector<std::pair<engine::Handle<engine::Node>, Kind>> nodes;
-  for (auto [container, kind] : {std::pair{games.AIObject(), Kind::Customer}, std::pair{games.RewardObject(), Kind::Reward},
-                                 std::pair{games.HeartObject(), Kind::Heart}})
+  nodes.reserve(count);
+  for (auto [container, kind] : containers)
     if (container)
       for (auto& child : container->children()) nodes.emplace_back(child.get(), kind);
   for (auto& [handle, kind] : nodes) {

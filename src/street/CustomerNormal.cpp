@@ -1,5 +1,8 @@
 #include "street/CustomerNormal.h"
 
+#include <array>
+#include <string_view>
+
 #include "framework/MsgNameDefine.h"
 
 #include "data/DishesTableMgr.h"
@@ -77,19 +80,19 @@ void CustomerNormal::AttachTip() {
   tip->SetParent(node());
   tip->SetLocalPosition({0, 0, 0});
   mTipRoot = tip;
-  auto find = [tip](const char* name) {
-    engine::Node* found = nullptr;
-    tip->Walk([&](engine::Node& n) {
-      if (!found && n.name() == name) found = &n;
-    });
-    return found;
-  };
-  Tips = find("Tip");
-  if (engine::Node* icon = find("Icon")) Icon = icon->GetComponent<engine::Image>();
-  Toast = find("Toast");
-  if (engine::Node* message = find("Message")) Message = message->GetComponent<engine::Text>();
-  WaitIcon = find("WaitIcon");
-  ExitIcon = find("ExitIcon");
+  // The first node of each name, depth first: one walk over the bubble for all its parts.
+  constexpr std::array<std::string_view, 6> kParts{"Tip", "Icon", "Toast", "Message", "WaitIcon", "ExitIcon"};
+  std::array<engine::Node*, kParts.size()> found{};
+  tip->Walk([&](engine::Node& n) {
+    for (size_t i = 0; i < kParts.size(); ++i)
+      if (!found[i] && n.name() == kParts[i]) found[i] = &n;
+  });
+  Tips = found[0];
+  if (engine::Node* icon = found[1]) Icon = icon->GetComponent<engine::Image>();
+  Toast = found[2];
+  if (engine::Node* message = found[3]) Message = message->GetComponent<engine::Text>();
+  WaitIcon = found[4];
+  ExitIcon = found[5];
   for (engine::Node* part : {Tips.Get(), Toast.Get(), WaitIcon.Get(), ExitIcon.Get()})
     if (part) part->SetActive(false);
   if (engine::Node* bubble = Tips.Get()) {

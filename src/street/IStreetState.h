@@ -54,5 +54,7 @@ class IStreetState {
   virtual std::optional<std::string> QuitTime() = 0;
   virtual void SetQuitTime(std::string_view text) = 0;
 
-  virtual StreetConfig Config() = 0;
+  // Asked for many times a second (every seat poll): the state's own copy, current as of
+  // this call, without a copy made for each caller.
+  virtual const StreetConfig& Config() = 0;
 };

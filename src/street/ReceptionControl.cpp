@@ -7,6 +7,7 @@
 #include "data/ShopTableMgr.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
+#include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "framework/LogUtils.h"
 #include "framework/ResourceMgr.h"
@@ -30,6 +31,7 @@ void ReceptionControl::OnDestroy() { CancelLogicMsg(MsgNameDefine::MSG_UPDATE_RE
 void ReceptionControl::Init(base::DateTime serverTime) {
   if (ServerTime) return;
   ServerTime = serverTime;
+  WakeUp();
   mInitGameTime = engine::Engine::Current().time();
   InputCoefficientData();
   PlayAddReward();
@@ -91,12 +93,57 @@ void ReceptionControl::PlayAddReward() {
 
 void ReceptionControl::Update(float deltaTime) {
   // Before Init the cap is not known yet (0): a tick would cut the stored total to nothing.
-  if (!ServerTime) return;
+  // Init wakes the desk.
+  if (!ServerTime) {
+    SleepUntil(UINT64_MAX);
+    return;
+  }
+  const uint64_t now = Frame();
+  if (lastRun_ != 0 && now > lastRun_ + 1) {
+    const uint64_t slept = now - lastRun_ - 1;
+    if (wakeFrame_ == now && deltaTime == sleptDelta_ && EveryMinutetime == sleptTime_) {
+      EveryMinutetime = wakeTime_;
+    } else {
+      for (uint64_t i = 0; i < slept; ++i) OneFrame(deltaTime);
+    }
+  }
+  lastRun_ = now;
+  OneFrame(deltaTime);
+  SleepUntilNextTick(deltaTime);
+}
+
+void ReceptionControl::OneFrame(float deltaTime) {
   EveryMinutetime -= deltaTime;
   if (EveryMinutetime <= 0) {
     ReceptionData::AddTimeReward(1);
     EveryMinutetime = kTickSeconds;
   }
+}
+
+void ReceptionControl::SleepUntilNextTick(float deltaTime) {
+  wakeFrame_ = 0;
+  if (deltaTime <= 0) return;  // a step that never ticks: stay awake, as every frame ran
+  // The frames until the tick, counted down as OneFrame does; the time one frame before is
+  // the one the slept frames leave.
+  float time = EveryMinutetime;
+  float before = time;
+  uint64_t frames = 0;
+  while (time > 0) {
+    before = time;
+    time -= deltaTime;
+    ++frames;
+  }
+  if (frames <= 1) return;  // due next frame: stay awake
+  wakeFrame_ = lastRun_ + frames;
+  sleptDelta_ = deltaTime;
+  sleptTime_ = EveryMinutetime;
+  wakeTime_ = before;
+  SleepUntil(wakeFrame_);
+}
+
+uint64_t ReceptionControl::Frame() const {
+  const engine::Scene* scene = node() ? node()->scene() : nullptr;
+  return scene ? scene->frames() : 0;
 }
 
 void ReceptionControl::SaveQuitTime() {

@@ -37,4 +37,16 @@ class ReceptionControl : public Common::SingletonMono<ReceptionControl>, public 
  private:
   void PlayAddReward();
   double mInitGameTime = 0;
+
+  // The desk sleeps in the frame walk until the frame of its next tick, and on waking takes
+  // the frames it slept through with the same arithmetic, so a tick comes on the same frame
+  // as when every frame ran. The count down to that frame is worked out when it goes to sleep.
+  void OneFrame(float deltaTime);
+  void SleepUntilNextTick(float deltaTime);
+  uint64_t Frame() const;
+  uint64_t lastRun_ = 0;    // the scene frame of the last run (0: none)
+  uint64_t wakeFrame_ = 0;  // 0: nothing worked out
+  float sleptDelta_ = 0;
+  float sleptTime_ = 0;  // EveryMinutetime when it went to sleep
+  float wakeTime_ = 0;   // and as the slept frames leave it
 };

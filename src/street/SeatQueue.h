@@ -43,6 +43,11 @@ class SeatQueue : public Common::Singleton<SeatQueue> {
   // --- seats. A seat is taken when a customer is sent to it and free again when the
   // occupant's dish is ready; its occupant is the customer registered on it.
   bool IsFree(int seat) const { return Valid(seat) && seats_[static_cast<size_t>(seat)].free; }
+  bool AnyFree() const {
+    for (const auto& seat : seats_)
+      if (seat.free) return true;
+    return false;
+  }
   void Take(int seat);
   // Frees the table; "seat freed" is raised.
   void Release(int seat);

@@ -1,6 +1,7 @@
 #include "street/Shop.h"
 
 #include <algorithm>
+#include <array>
 
 #include "framework/MsgNameDefine.h"
 
@@ -149,9 +150,15 @@ uint64_t Shop::Frame() const {
 }
 
 void Shop::CountDown(int64_t frames, int speed, float deltaTime) {
+  const bool onWakeFrame =
+      wakeFrame_ != 0 && lastRun_ + static_cast<uint64_t>(frames) + 1 == wakeFrame_ && deltaTime == sleptDelta_;
   for (int side = 0; side < 2; ++side) {
     if (!(side == 0 ? LeftOpen : RightOpen) || started_[side]) continue;
     float& time = side == 0 ? LeftTime : RightTime;
+    if (onWakeFrame && sleptOpen_[side] && time == sleptTimes_[side]) {
+      time = wakeTimes_[side];
+      continue;
+    }
     for (int64_t i = 0; i < frames && time > 0; ++i) time -= deltaTime * static_cast<float>(speed);
   }
 }
@@ -177,22 +184,33 @@ void Shop::Update(float deltaTime) {
 
 void Shop::SleepUntilNextDish(float deltaTime) {
   sleptSpeed_ = isDoubleCook;
+  wakeFrame_ = 0;
   // Nothing on the fire, or a speed that never finishes a dish: until that changes.
   if ((!LeftOpen && !RightOpen) || isDoubleCook <= 0 || deltaTime <= 0) {
     SleepUntil(UINT64_MAX);
     return;
   }
-  // The frames until the first dish is ready, counted down as Update does.
-  int64_t first = INT64_MAX;
-  for (int side = 0; side < 2; ++side) {
-    if (!(side == 0 ? LeftOpen : RightOpen)) continue;
-    float time = side == 0 ? LeftTime : RightTime;
-    int64_t frames = 0;
-    for (; time > 0 && frames < first; ++frames) time -= deltaTime * static_cast<float>(isDoubleCook);
-    first = std::min(first, frames);
+  // The frames until the first dish is ready, counted down as Update does, both sides in
+  // step: the times one frame before are those the slept frames leave.
+  const std::array<bool, 2> open{LeftOpen, RightOpen};
+  std::array<float, 2> time{LeftTime, RightTime};
+  std::array<float, 2> before = time;
+  const float step = deltaTime * static_cast<float>(isDoubleCook);
+  auto anyReady = [&] { return (open[0] && time[0] <= 0) || (open[1] && time[1] <= 0); };
+  int64_t first = 0;
+  while (!anyReady()) {
+    before = time;
+    for (int side = 0; side < 2; ++side)
+      if (open[side]) time[side] -= step;
+    ++first;
   }
   if (first <= 1) return;  // due next frame: stay awake
-  SleepUntil(lastRun_ + static_cast<uint64_t>(first));
+  wakeFrame_ = lastRun_ + static_cast<uint64_t>(first);
+  sleptDelta_ = deltaTime;
+  sleptOpen_ = open;
+  sleptTimes_ = {LeftTime, RightTime};
+  wakeTimes_ = before;
+  SleepUntil(wakeFrame_);
 }
 
 void Shop::BackSwitchState(int side) {

@@ -90,4 +90,13 @@ class Shop : public engine::ComponentOf<Shop>, public IMsgReceiver, public IMsgS
   uint64_t lastRun_ = 0;   // the scene frame of the last run (0: none)
   int sleptSpeed_ = 1;     // isDoubleCook while it slept
   std::array<bool, 2> started_{};  // a dish started since the last run (nothing to take up)
+  // The countdown up to the frame it sleeps until, worked out when it went to sleep (the same
+  // arithmetic that finds that frame gives it): a stall woken on that frame takes these times
+  // instead of counting the frames down again, for each side whose time is still the one it
+  // slept with.
+  uint64_t wakeFrame_ = 0;  // 0: nothing worked out
+  float sleptDelta_ = 0;
+  std::array<bool, 2> sleptOpen_{};
+  std::array<float, 2> sleptTimes_{};
+  std::array<float, 2> wakeTimes_{};
 };

@@ -52,6 +52,9 @@ Shop* ShopControl::GetShop(int number) const {
 }
 
 std::optional<std::string> ShopControl::GetPosName() {
+  // Asked ten times a second; on a busy street every seat is mostly taken, and a stall
+  // offers a table only when one of its seats is free.
+  if (!SeatQueue::Instance()->AnyFree()) return std::nullopt;
   for (size_t i = 0; i < allshop.size(); ++i) {
     Shop* shop = allshop[i].Get();
     if (!shop) continue;

@@ -60,5 +60,5 @@ class StreetMemoryState : public IStreetState {
   void StoreTimeReward(int32_t value) override { timeReward = value; }
   std::optional<std::string> QuitTime() override { return quitTime; }
   void SetQuitTime(std::string_view text) override { quitTime = std::string(text); }
-  StreetConfig Config() override { return config; }
+  const StreetConfig& Config() override { return config; }
 };

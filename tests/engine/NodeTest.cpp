@@ -37,6 +37,17 @@ struct Spawner : ComponentOf<Spawner> {
   bool spawned = false;
 };
 
+// A small family for the lookup by base type.
+struct Animal : ComponentOf<Animal> {
+  SNACK_COMPONENT(Animal)
+};
+struct Dog : Animal {
+  std::string TypeName() const override { return "Dog"; }
+};
+struct Cat : Animal {
+  std::string TypeName() const override { return "Cat"; }
+};
+
 }  // namespace
 
 TEST_F(EngineTest, HooksRunInFixedOrderAndOnlyWhileActive) {
@@ -346,4 +357,27 @@ TEST_F(EngineTest, AComponentWaitingForItsNodeStartsOnceTheNodeIsActive) {
   moved->SetParent(root);
   engine->Step();
   EXPECT_TRUE(movedImage->started());
+}
+
+// A lookup by a base type steps over component types found not to derive from it; what it
+// learnt about one type asked for never hides a component when another type is asked for.
+TEST_F(EngineTest, ComponentsAreFoundByBaseTypeWhateverWasAskedBefore) {
+  Node* a = engine->scene().CreateRoot("A");
+  Probe* probe = a->AddComponent<Probe>();
+  Cat* cat = a->AddComponent<Cat>();
+  Node* b = engine->scene().CreateRoot("B");
+  Dog* dog = b->AddComponent<Dog>();
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(a->GetComponent<Dog>(), nullptr) << "round " << round;
+    EXPECT_EQ(a->GetComponent<Animal>(), cat) << "a cat is an animal, though not a dog";
+    EXPECT_EQ(a->GetComponent<Cat>(), cat);
+    EXPECT_EQ(b->GetComponent<Cat>(), nullptr);
+    EXPECT_EQ(b->GetComponent<Animal>(), dog);
+    EXPECT_EQ(b->GetComponent<Dog>(), dog);
+    EXPECT_EQ(a->GetComponent<Probe>(), probe);
+    EXPECT_EQ(b->GetComponent<Probe>(), nullptr);
+  }
+  Dog* late = a->AddComponent<Dog>();
+  EXPECT_EQ(a->GetComponent<Dog>(), late) << "a type seen not to be a dog does not hide a dog added later";
+  EXPECT_EQ(a->GetComponent<Animal>(), cat) << "the first animal in order";
 }

@@ -224,3 +224,32 @@ TEST_F(EngineTest, AnEndlessScalePulseIsWorkedOutWhenRead) {
   engine->RunFor(0.2);
   EXPECT_FALSE(orphan.IsActive());
 }
+
+// Deferred pulses wait outside the per-frame advance; one brought back by a write of its
+// node's scale runs again in its place among the tweens, so of two writers of a scale the
+// later made still has the last word in every frame, whichever of them is the pulse, and a
+// pulse brought back by a tween before it in the same frame is not a frame ahead.
+TEST_F(EngineTest, APulseBroughtBackByAWriteRunsInItsPlace) {
+  Node* early = engine->scene().CreateRoot("PulseMadeFirst");
+  Node* late = engine->scene().CreateRoot("PulseMadeLast");
+  auto first = engine->tweens().Scale(early, {2, 2, 2}, 1.0).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+  // From half a second on, a tween made after the first pulse writes its node's scale on every
+  // frame, and one made before the second pulse writes that one's.
+  engine->tweens().Value(0, 1, 100.0, [early](float) { early->SetLocalScale({5, 5, 5}); }).SetDelay(0.51);
+  engine->tweens().Value(0, 1, 100.0, [late](float) { late->SetLocalScale({1, 1, 1}); }).SetDelay(0.51);
+  auto second = engine->tweens().Scale(late, {2, 2, 2}, 1.0).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+  EXPECT_EQ(engine->tweens().ActiveCount(), 4u);
+  for (int frame = 1; frame < 60; ++frame) {  // the pulses' first half: 1 + frame / 60
+    engine->Step();
+    if (frame == 20) {
+      EXPECT_EQ(early->scaleSource(), first.core().get()) << "both pulses deferred before the writes begin";
+      EXPECT_EQ(late->scaleSource(), second.core().get());
+    }
+    const float pulse = 1 + static_cast<float>(frame) / 60;
+    ASSERT_NEAR(early->localScale().x, frame <= 30 ? pulse : 5, 1e-4f) << "frame " << frame;
+    ASSERT_NEAR(late->localScale().x, pulse, 1e-4f) << "frame " << frame;
+  }
+  EXPECT_TRUE(first.IsActive());
+  EXPECT_TRUE(second.IsActive());
+  EXPECT_EQ(engine->tweens().ActiveCount(), 4u) << "deferred or not, each is counted once";
+}

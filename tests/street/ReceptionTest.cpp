@@ -55,6 +55,31 @@ TEST_F(ReceptionTest, OnlineTicksComeEvery15SecondsUpToTheCap) {
   EXPECT_EQ(text->text, "3000");
 }
 
+// Between ticks the desk sleeps in the frame walk; each tick still comes on the frame that
+// counting every frame down by the step gives, woken from its wait for Init as well.
+TEST_F(ReceptionTest, TheSleepingDeskTicksOnTheFramesEveryFrameCountsTo) {
+  state->shops = {1, 0, 0, 0, 0};  // two a tick
+  ReceptionControl& desk = *ReceptionControl::Instance();
+  engine->RunSteps(20);
+  EXPECT_TRUE(desk.asleep()) << "nothing to count before Init";
+  desk.Init(now);
+  const float step = engine->deltaTime();
+  float countdown = ReceptionControl::kTickSeconds;
+  int32_t ticks = 0, asleep = 0;
+  for (int frame = 1; frame <= 4000; ++frame) {
+    engine->Step();
+    countdown -= step;
+    if (countdown <= 0) {
+      ++ticks;
+      countdown = ReceptionControl::kTickSeconds;
+    }
+    ASSERT_EQ(ReceptionData::GetTimeReward(), 2 * ticks) << "frame " << frame;
+    asleep += desk.asleep();
+  }
+  EXPECT_EQ(ticks, 4);
+  EXPECT_GT(asleep, 3900);
+}
+
 TEST_F(ReceptionTest, ADeskLevelWithoutARowKeepsTheStoredTotal) {
   state->shops = {1, 0, 0, 0, 0};
   state->receptionLevel = 99;  // no such row in the desk table

@@ -64,7 +64,7 @@ void DataManagerStreetState::StoreTimeReward(int32_t value) {
 std::optional<std::string> DataManagerStreetState::QuitTime() { return ProfileManager::Instance()->QuitTime(); }
 void DataManagerStreetState::SetQuitTime(std::string_view text) { ProfileManager::Instance()->SetQuitTime(text); }
 
-StreetConfig DataManagerStreetState::Config() {
+const StreetConfig& DataManagerStreetState::Config() {
   // The street asks for its settings many times a second; the stored text is read (and
   // compared) again only after the preference store changed.
   const uint64_t changes = engine::Preferences::Changes();

@@ -36,7 +36,7 @@ class DataManagerStreetState : public IStreetState {
   void StoreTimeReward(int32_t value) override;
   std::optional<std::string> QuitTime() override;
   void SetQuitTime(std::string_view text) override;
-  StreetConfig Config() override;
+  const StreetConfig& Config() override;
 
  private:
   // The stored configuration is parsed again only when its text changed: the street asks
