@@ -10,27 +10,50 @@ namespace engine {
 
 class Disposable {
  public:
+  // What a subscription is, to the one who hands it out: ended once by the first Dispose,
+  // and maybe ended by itself (a one-shot timer that fired). A source that keeps its own state
+  // can be the subscription itself, so handing one out costs no allocation of its own.
+  class Subscription {
+   public:
+    virtual ~Subscription() = default;
+    virtual void End() = 0;
+    virtual bool Ended() const { return false; }
+
+   private:
+    friend class Disposable;
+    bool disposed_ = false;
+  };
+
   Disposable() = default;
   explicit Disposable(std::function<void()> onDispose, std::function<bool()> finished = nullptr)
-      : state_(std::make_shared<State>(State{false, std::move(onDispose), std::move(finished)})) {}
+      : state_(std::make_shared<Functions>(std::move(onDispose), std::move(finished))) {}
+  explicit Disposable(std::shared_ptr<Subscription> subscription) : state_(std::move(subscription)) {}
 
   void Dispose() {
-    if (!state_ || state_->disposed) return;
-    state_->disposed = true;
-    if (auto action = std::move(state_->onDispose)) action();
+    if (!state_ || state_->disposed_) return;
+    state_->disposed_ = true;
+    state_->End();
   }
   // Also true once the subscription ended by itself (a one-shot timer that fired).
-  bool IsDisposed() const { return !state_ || state_->disposed || (state_->finished && state_->finished()); }
+  bool IsDisposed() const { return !state_ || state_->disposed_ || state_->Ended(); }
   bool IsSet() const { return state_ != nullptr; }
   explicit operator bool() const { return !IsDisposed(); }
 
  private:
-  struct State {
-    bool disposed;
-    std::function<void()> onDispose;
-    std::function<bool()> finished;
+  class Functions final : public Subscription {
+   public:
+    Functions(std::function<void()> onDispose, std::function<bool()> finished)
+        : onDispose_(std::move(onDispose)), finished_(std::move(finished)) {}
+    void End() override {
+      if (auto action = std::move(onDispose_)) action();
+    }
+    bool Ended() const override { return finished_ && finished_(); }
+
+   private:
+    std::function<void()> onDispose_;
+    std::function<bool()> finished_;
   };
-  std::shared_ptr<State> state_;
+  std::shared_ptr<Subscription> state_;
 };
 
 // A group of subscriptions ended together (a view's timers, a customer's tweens).

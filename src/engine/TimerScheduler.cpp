@@ -11,23 +11,18 @@ namespace {
 constexpr double kMinimumPeriod = 1e-6;
 }  // namespace
 
+void TimerScheduler::Entry::End() {
+  if (disposed) return;
+  disposed = true;
+  callback = nullptr;
+  --*active;
+}
+
 Disposable TimerScheduler::Schedule(double due, double period, std::function<void(int64_t)> callback) {
-  auto entry = std::make_shared<Entry>(Entry{due, period, nextSequence_++, 0, false, std::move(callback)});
+  auto entry = std::make_shared<Entry>(due, period, nextSequence_++, std::move(callback), active_);
   queue_.push(entry);
   ++*active_;
-  std::weak_ptr<Entry> weak = entry;
-  return Disposable(
-      [active = active_, weak] {
-        if (auto e = weak.lock(); e && !e->disposed) {
-          e->disposed = true;
-          e->callback = nullptr;
-          --*active;
-        }
-      },
-      [weak] {
-        auto e = weak.lock();
-        return !e || e->disposed;
-      });
+  return Disposable(std::move(entry));
 }
 
 Disposable TimerScheduler::Interval(double period, std::function<void(int64_t)> onTick) {

@@ -15,6 +15,12 @@ namespace engine {
 
 class TimerScheduler {
  public:
+  TimerScheduler() = default;
+  TimerScheduler(const TimerScheduler&) = delete;
+  TimerScheduler& operator=(const TimerScheduler&) = delete;
+  // Its timers end with it: their disposables read as disposed.
+  ~TimerScheduler() { Clear(); }
+
   // Fires every `period` seconds, the first time one period from now; the argument counts
   // the ticks from 0.
   Disposable Interval(double period, std::function<void(int64_t)> onTick);
@@ -30,13 +36,21 @@ class TimerScheduler {
   void Clear();
 
  private:
-  struct Entry {
+  // A timer is its own subscription: its disposables share it with the queue.
+  struct Entry final : Disposable::Subscription {
+    Entry(double dueAt, double every, uint64_t order, std::function<void(int64_t)> onTick,
+          std::shared_ptr<size_t> activeCount)
+        : due(dueAt), period(every), sequence(order), callback(std::move(onTick)), active(std::move(activeCount)) {}
+    void End() override;
+    bool Ended() const override { return disposed; }
+
     double due;
     double period;  // <= 0: one-shot
     uint64_t sequence;
     int64_t count = 0;
-    bool disposed = false;
+    bool disposed = false;  // fired once, disposed or cleared
     std::function<void(int64_t)> callback;
+    std::shared_ptr<size_t> active;  // the scheduler's count, which the entry may outlive
   };
   using EntryPtr = std::shared_ptr<Entry>;
   struct Later {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "framework/MsgNameDefine.h"
 
@@ -130,6 +131,7 @@ void CustomerNormal::OnShop() {
   ShopControl::Instance()->SetShopMsg(mShopName);
   std::vector<const DishesTable*> unlocked;
   const auto levels = StreetHooks::Instance()->State().DishesList();
+  unlocked.reserve(levels.size());
   for (size_t i = 0; i < levels.size(); ++i)
     if (levels[i] > 0)
       if (const DishesTable* dish = DishesTableMgr::Instance()->FindByTypeAndLevel(static_cast<int>(i + 1), levels[i]))
@@ -138,9 +140,9 @@ void CustomerNormal::OnShop() {
   mDishesTable = unlocked[static_cast<size_t>(engine::Random::Game().Range(0, static_cast<int>(unlocked.size())))];
   if (engine::Image* icon = Icon.Get()) {
     // The picture itself (cached by path), not only its path: the bubble is drawn from it.
-    const std::string path = "Sprites/Dishes/" + std::to_string(mDishesTable->Type);
+    std::string path = "Sprites/Dishes/" + std::to_string(mDishesTable->Type);
     icon->sprite = ResourceMgr::GetInstance()->Load<engine::Sprite>(path);
-    icon->spritePath = path;
+    icon->spritePath = std::move(path);
   }
   IStreetGuide& guide = StreetHooks::Instance()->Guide();
   if (guide.Step() == 1 && Icon) guide.OnOrderShown(*this, *Icon->node());

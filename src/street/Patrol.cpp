@@ -112,10 +112,10 @@ void Patrol::Settle() {
 
 void Patrol::TakeNext(bool search) {
   // A waypoint destroyed meanwhile is skipped.
-  while (!targets.empty() && !targets.front().IsAlive()) targets.pop_front();
+  while (!targets.empty() && !targets.front().IsAlive()) targets.erase(targets.begin());
   if (targets.empty()) return;
   CurrentTar = targets.front();
-  targets.pop_front();
+  targets.erase(targets.begin());
   ForgetDone();
   agent()->SetDestination(CurrentTar->position());
   if (search) agent()->RequestPath();

@@ -4,8 +4,8 @@
 // agent's heading.
 
 #include <cstdint>
-#include <deque>
 #include <limits>
+#include <vector>
 
 #include "engine/NavAgent.h"
 #include "engine/Node.h"
@@ -18,7 +18,8 @@ class Patrol : public engine::ComponentOf<Patrol> {
  public:
   static constexpr float kNone = std::numeric_limits<float>::infinity();
 
-  std::deque<engine::Handle<engine::Node>> targets;
+  // The waypoints still to walk, next first (a few at a time: taken from the front).
+  std::vector<engine::Handle<engine::Node>> targets;
   engine::Handle<engine::Node> CurrentTar;
   float delay = 0;
   float EulerAngles = 0;

@@ -83,6 +83,39 @@ TEST(TimerSchedulerTest, DisposableOutlivingSchedulerIsSafe) {
   EXPECT_TRUE(d.IsDisposed());
 }
 
+// A timer is its own subscription: its disposables tell whether it still runs, whoever ended
+// it (a one-shot firing, a copy disposed, the scheduler cleared or gone), and a group keeps
+// only the live ones.
+TEST(TimerSchedulerTest, ATimersDisposablesTellWhetherItStillRuns) {
+  auto timers = std::make_unique<TimerScheduler>();
+  int fired = 0;
+  Disposable once = timers->Timer(1, [&] { ++fired; });
+  Disposable every = timers->Interval(1, [&](int64_t) { ++fired; });
+  Disposable copy = every;
+  Disposable cleared = timers->Interval(5, [&](int64_t) { ++fired; });
+  CompositeDisposable group;
+  group.Add(once);
+  group.Add(every);
+  EXPECT_FALSE(once.IsDisposed());
+  timers->Advance(1);
+  EXPECT_EQ(fired, 2);
+  EXPECT_TRUE(once.IsDisposed()) << "fired once";
+  EXPECT_FALSE(every.IsDisposed());
+  group.Add(cleared);
+  EXPECT_EQ(group.Count(), 2u) << "the fired one-shot left the group";
+  copy.Dispose();
+  EXPECT_TRUE(every.IsDisposed()) << "disposing a copy ends it for all";
+  EXPECT_EQ(timers->ActiveCount(), 1u);
+  timers->Advance(3);
+  EXPECT_EQ(fired, 2);
+  Disposable outlives = timers->Timer(10, [&] { ++fired; });
+  timers.reset();
+  EXPECT_TRUE(outlives.IsDisposed()) << "gone with its scheduler";
+  EXPECT_TRUE(cleared.IsDisposed());
+  outlives.Dispose();
+  EXPECT_EQ(fired, 2);
+}
+
 TEST_F(EngineTest, MoveTweenReachesTargetAndCompletesOnce) {
   Node* n = engine->scene().CreateRoot("N");
   int completed = 0;
