@@ -27,6 +27,32 @@ TEST(AesCbcUtil, MatchesTheOpensslCommandLine) {
   }
 }
 
+// One thread's ciphers take turns with their keys and IVs, a failed message among them: each
+// message still gets its own key and IV (openssl enc gives the texts, as above).
+TEST(AesCbcUtil, CiphersTakingTurnsOnOneThreadEachUseTheirOwnKeyAndIv) {
+  const std::string plain = R"({"user_id":1,"app_id":10021})";
+  struct Turn {
+    wire::AesCbcUtil cipher;
+    const char* text;
+  };
+  Turn turns[] = {
+      {wire::AesCbcUtil(kKey, kIv), "JbTWcaIxaTAUcK43hbom1rJlkGiIlQllOhX1NYCSxak="},
+      {wire::AesCbcUtil(kKey, "0123456789abcdef"), "6X89J600vxPgcMMK4DUzTllABVqarxtPXBi8XAPse44="},
+      {wire::AesCbcUtil("SnkStDbg2026Key!", kIv), "J9aF6BIqZmKVkAZY1AxWw1lKjaiV3JlRZwGoO16DYCw="},
+      {wire::AesCbcUtil("SnkStDbg2026Key!", "0123456789abcdef"), "M+fBvDYc9KROeLJ37aJBNkPZujADkKz3lcdYmxtQtKI="},
+  };
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t i = 0; i < std::size(turns); ++i) {
+      Turn& turn = turns[(i * 3 + static_cast<std::size_t>(round)) % std::size(turns)];
+      EXPECT_EQ(turn.cipher.Encrypt(plain), turn.text);
+      EXPECT_EQ(turn.cipher.Decipher(turn.text), std::optional<std::string>(plain));
+      // Another key's text fails here and leaves nothing behind for the next message.
+      const Turn& other = turns[(i * 3 + static_cast<std::size_t>(round) + 2) % std::size(turns)];
+      EXPECT_NE(turn.cipher.Decipher(other.text), std::optional<std::string>(plain));
+    }
+  }
+}
+
 TEST(AesCbcUtil, RoundTripsAndPadsToWholeBlocks) {
   wire::AesCbcUtil cipher(kKey, kIv);
   for (std::size_t length : {0u, 1u, 15u, 16u, 17u, 31u, 32u, 2048u}) {
@@ -89,6 +115,51 @@ TEST(AesCbcUtil, Base64MatchesTheStandardAlphabet) {
   for (const auto& c : cases) {
     EXPECT_EQ(wire::AesCbcUtil::Base64Encode(c.bytes), c.text);
     EXPECT_EQ(wire::AesCbcUtil::Base64Decode(c.text), std::optional<std::string>(c.bytes));
+  }
+}
+
+// Long texts are decoded sixteen characters at a time where the processor allows: every
+// length decodes to its bytes, and a stray byte anywhere, at any place in a block, is refused.
+// The reference is the alphabet itself, character by character.
+TEST(AesCbcUtil, Base64DecodesEveryLengthAndRefusesAStrayByteAnywhere) {
+  constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  auto reference = [&](std::string_view text) {
+    std::string bytes;
+    unsigned bits = 0;
+    int held = 0;
+    for (char c : text) {
+      if (c == '=') break;
+      bits = bits << 6 | static_cast<unsigned>(kAlphabet.find(c));
+      held += 6;
+      if (held >= 8) {
+        held -= 8;
+        bytes += static_cast<char>((bits >> held) & 0xFF);
+      }
+    }
+    return bytes;
+  };
+  std::string bytes;
+  for (int length = 0; length <= 80; ++length) {
+    const std::string text = wire::AesCbcUtil::Base64Encode(bytes);
+    EXPECT_EQ(reference(text), bytes);
+    EXPECT_EQ(wire::AesCbcUtil::Base64Decode(text), std::optional<std::string>(bytes)) << text;
+    bytes += static_cast<char>(length * 97 + 13);
+  }
+  std::string text;  // 48 characters, every one of the alphabet in three blocks of sixteen
+  for (std::size_t i = 0; i < 48; ++i) text += kAlphabet[(i * 29) % kAlphabet.size()];
+  text += "Zm8=";
+  for (std::size_t at = 0; at < text.size() - 1; ++at) {
+    for (int value = 0; value < 256; ++value) {
+      std::string changed = text;
+      changed[at] = static_cast<char>(value);
+      const bool inAlphabet = value != 0 && kAlphabet.find(static_cast<char>(value)) != std::string_view::npos;
+      const auto decoded = wire::AesCbcUtil::Base64Decode(changed);
+      if (inAlphabet) {
+        EXPECT_EQ(decoded, std::optional<std::string>(reference(changed))) << at << " " << value;
+      } else if (!(at == text.size() - 2 && value == '=')) {  // "Zm==" is a shorter, valid ending
+        EXPECT_EQ(decoded, std::nullopt) << at << " " << value;
+      }
+    }
   }
 }
 

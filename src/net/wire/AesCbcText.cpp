@@ -9,6 +9,10 @@
 
 #include "net/wire/AesCbcUtil.h"
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+
 namespace wire {
 
 namespace {
@@ -32,6 +36,50 @@ constexpr auto kDecode1 = MakeDecodeTable(12);
 constexpr auto kDecode2 = MakeDecodeTable(6);
 constexpr auto kDecode3 = MakeDecodeTable(0);
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define SNACK_BASE64_SSSE3 1
+
+// Sixteen characters into twelve bytes at a time, with the nibble tables of the known SIMD
+// method: one byte shuffle gives each character's distance to its value in the alphabet, two
+// more flag a character outside it. A request's cipher text is a few KiB of Base64, and the
+// quad-at-a-time loop was the largest single cost of reading a save. Decodes whole blocks
+// from the start and returns how many characters it took; it stops before a block that holds
+// a character outside the alphabet, which the quad loop then refuses.
+__attribute__((target("ssse3"))) std::size_t DecodeBlocksSsse3(const unsigned char* in, std::size_t count,
+                                                                unsigned char* out) {
+  const __m128i lutLo = _mm_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A, 0x1B,
+                                      0x1B, 0x1B, 0x1A);
+  const __m128i lutHi = _mm_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10, 0x10,
+                                      0x10, 0x10, 0x10);
+  const __m128i lutRoll = _mm_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m128i lowNibble = _mm_set1_epi8(0x0f);
+  const __m128i slash = _mm_set1_epi8('/');
+  const __m128i pairs = _mm_set1_epi32(0x01400140);   // a * 64 + b, c * 64 + d
+  const __m128i quads = _mm_set1_epi32(0x00011000);   // ab * 4096 + cd
+  const __m128i bigEndian = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+  std::size_t done = 0;
+  for (; count - done >= 16; done += 16, out += 12) {
+    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done));
+    const __m128i high = _mm_and_si128(_mm_srli_epi32(chars, 4), lowNibble);
+    const __m128i low = _mm_and_si128(chars, lowNibble);
+    const __m128i stray = _mm_and_si128(_mm_shuffle_epi8(lutLo, low), _mm_shuffle_epi8(lutHi, high));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(stray, _mm_setzero_si128())) != 0xFFFF) break;
+    const __m128i roll = _mm_shuffle_epi8(lutRoll, _mm_add_epi8(_mm_cmpeq_epi8(chars, slash), high));
+    const __m128i values = _mm_add_epi8(chars, roll);
+    const __m128i packed = _mm_madd_epi16(_mm_maddubs_epi16(values, pairs), quads);
+    alignas(16) unsigned char block[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(block), _mm_shuffle_epi8(packed, bigEndian));
+    std::memcpy(out, block, 12);
+  }
+  return done;
+}
+
+bool HasSsse3() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+#endif
+
 }  // namespace
 
 std::optional<std::size_t> AesCbcUtil::Base64DecodeInto(std::string_view text, unsigned char* out) {
@@ -41,7 +89,16 @@ std::optional<std::size_t> AesCbcUtil::Base64DecodeInto(std::string_view text, u
   const auto* in = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t fullQuads = text.size() / 4 - (pad ? 1 : 0);
   std::uint32_t bad = 0;
-  for (std::size_t q = 0; q < fullQuads; ++q, in += 4, out += 3) {
+  std::size_t q = 0;
+#ifdef SNACK_BASE64_SSSE3
+  if (HasSsse3()) {
+    const std::size_t taken = DecodeBlocksSsse3(in, fullQuads * 4, out);
+    q = taken / 4;
+    in += taken;
+    out += q * 3;
+  }
+#endif
+  for (; q < fullQuads; ++q, in += 4, out += 3) {
     const std::uint32_t v = kDecode0[in[0]] | kDecode1[in[1]] | kDecode2[in[2]] | kDecode3[in[3]];
     bad |= v;
     out[0] = static_cast<unsigned char>(v >> 16);
