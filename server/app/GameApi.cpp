@@ -420,10 +420,14 @@ void GameApi::RememberIdAfter(const Route& route, ApiCall& call, wire::BaseModel
 
 wire::BaseModel GameApi::ServePost(const Route& route, ApiCall& call, const HttpRequest& request) {
   wire::CipherError why = wire::CipherError::None;
-  auto plain = ciphers_.at(call.app->app_id).Decipher(request.body(), &why);
-  if (!plain) return Refuse(why == wire::CipherError::NotBase64 ? ApiError::NotBase64 : ApiError::BadCipher);
-  if (!wire::Utf8::IsValid(*plain)) return Refuse(ApiError::InvalidUtf8);
-  auto body = base::JsonParse(*plain);
+  // Every request's plain text goes into the thread's one string (the tree below copies out
+  // what it keeps); a body is at most the body limit, so the string stays that small.
+  thread_local std::string plain;
+  if (!ciphers_.at(call.app->app_id).DecipherInto(request.body(), plain, &why)) {
+    return Refuse(why == wire::CipherError::NotBase64 ? ApiError::NotBase64 : ApiError::BadCipher);
+  }
+  if (!wire::Utf8::IsValid(plain)) return Refuse(ApiError::InvalidUtf8);
+  auto body = base::JsonParse(plain);
   if (!body) return Refuse(ApiError::MalformedJson);
   if (!body->is_object()) return Refuse(ApiError::BadField);
   return route.post(call, *body);

@@ -24,6 +24,9 @@ namespace {
 constexpr std::size_t kReadBufferBytes = 8 * 1024;
 // An answer buffer grown past this by a large answer is given back rather than kept.
 constexpr std::size_t kKeptAnswerBytes = 64 * 1024;
+// A request body's room is kept for the connection's next request up to this size (a save's
+// is a few KiB); a larger body's is given back.
+constexpr std::size_t kKeptBodyBytes = 16 * 1024;
 
 constexpr auto kNoDeadline = std::numeric_limits<std::chrono::steady_clock::rep>::max();
 
@@ -95,10 +98,15 @@ void HttpSession::NoDeadline() { deadline_.store(kNoDeadline, std::memory_order_
 
 void HttpSession::ReadHeader() {
   if (stopping_) return Close();
-  // The last request's fields give their room back before the next request's take it.
+  // The last request's fields give their room back before the next request's take it, and
+  // its body's room (unless a large body grew it) takes the next body.
+  std::string body;
+  if (parser_ && parser_->get().body().capacity() <= kKeptBodyBytes) body = std::move(parser_->get().body());
   parser_.reset();
   arena_.Reset();
   parser_.emplace(std::piecewise_construct, std::make_tuple(), std::make_tuple(HeaderAllocator<char>(&arena_)));
+  body.clear();
+  parser_->get().body() = std::move(body);
   parser_->body_limit(options_.body_limit_bytes);
   parser_->header_limit(static_cast<std::uint32_t>(options_.header_limit_bytes));
   idle_ = true;

@@ -41,11 +41,15 @@ TEST(AesCbcUtil, CiphersTakingTurnsOnOneThreadEachUseTheirOwnKeyAndIv) {
       {wire::AesCbcUtil("SnkStDbg2026Key!", kIv), "J9aF6BIqZmKVkAZY1AxWw1lKjaiV3JlRZwGoO16DYCw="},
       {wire::AesCbcUtil("SnkStDbg2026Key!", "0123456789abcdef"), "M+fBvDYc9KROeLJ37aJBNkPZujADkKz3lcdYmxtQtKI="},
   };
+  // One string takes every plain text in turn, as a server thread's does: a long text first.
+  std::string into = wire::AesCbcUtil(kKey, kIv).Decipher(wire::AesCbcUtil(kKey, kIv).Encrypt(std::string(500, 'z'))).value();
   for (int round = 0; round < 3; ++round) {
     for (std::size_t i = 0; i < std::size(turns); ++i) {
       Turn& turn = turns[(i * 3 + static_cast<std::size_t>(round)) % std::size(turns)];
       EXPECT_EQ(turn.cipher.Encrypt(plain), turn.text);
       EXPECT_EQ(turn.cipher.Decipher(turn.text), std::optional<std::string>(plain));
+      ASSERT_TRUE(turn.cipher.DecipherInto(turn.text, into));
+      EXPECT_EQ(into, plain);
       // Another key's text fails here and leaves nothing behind for the next message.
       const Turn& other = turns[(i * 3 + static_cast<std::size_t>(round) + 2) % std::size(turns)];
       EXPECT_NE(turn.cipher.Decipher(other.text), std::optional<std::string>(plain));

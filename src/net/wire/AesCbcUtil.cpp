@@ -83,9 +83,15 @@ std::string AesCbcUtil::Encrypt(std::string_view plain) const {
 }
 
 std::optional<std::string> AesCbcUtil::Decipher(std::string_view base64, CipherError* error) const {
-  auto fail = [&](CipherError why) -> std::optional<std::string> {
+  std::string plain;
+  if (!DecipherInto(base64, plain, error)) return std::nullopt;
+  return plain;
+}
+
+bool AesCbcUtil::DecipherInto(std::string_view base64, std::string& plain, CipherError* error) const {
+  auto fail = [&](CipherError why) {
     if (error) *error = why;
-    return std::nullopt;
+    return false;
   };
   CipherScratch& scratch = Scratch();
   unsigned char* bytes = Room(scratch.in, base64.size() / 4 * 3);
@@ -102,7 +108,8 @@ std::optional<std::string> AesCbcUtil::Decipher(std::string_view base64, CipherE
   }
   if (EVP_DecryptFinal_ex(ctx, dst + written, &tail) != 1) return fail(CipherError::BadPadding);
   if (error) *error = CipherError::None;
-  return std::string(reinterpret_cast<const char*>(dst), static_cast<std::size_t>(written + tail));
+  plain.assign(reinterpret_cast<const char*>(dst), static_cast<std::size_t>(written + tail));
+  return true;
 }
 
 }  // namespace wire

@@ -27,6 +27,9 @@ class AesCbcUtil {
 
   std::string Encrypt(std::string_view plain) const;
   std::optional<std::string> Decipher(std::string_view base64, CipherError* error = nullptr) const;
+  // The same into `plain`, whose room is used again (a server thread deciphers every request
+  // into one string); false, with `plain` unspecified, when it fails.
+  bool DecipherInto(std::string_view base64, std::string& plain, CipherError* error = nullptr) const;
 
   static std::string Base64Encode(std::string_view bytes);
   static std::optional<std::string> Base64Decode(std::string_view text);
