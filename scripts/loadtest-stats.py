@@ -99,6 +99,8 @@ def snapshot(out, pg_url, postmaster, proxy, servers):
             "busy": metric(text, "snackstreet_store_save_batch_seconds_total"),
             "answered": metric_total(text, "snackstreet_http_request_duration_seconds_count"),
             "answer_time": metric_total(text, "snackstreet_http_request_duration_seconds_sum"),
+            "answered_fast": sum(float(v) for v in re.findall(
+                r'^snackstreet_http_request_duration_seconds_bucket\{[^}]*le="0.5"\} ([0-9.e+-]+)$', text, re.M)),
         })
     if pg_url:
         row = subprocess.run(["psql", "-X", "-A", "-t", "-F", " ", pg_url, "-c",
@@ -160,7 +162,8 @@ def compare(name, before, after, watched=None):
     answered = sum(b["servers"][i].get("answered", 0) - a["servers"][i].get("answered", 0) for i in range(n))
     if answered > 0:
         answer_time = sum(b["servers"][i].get("answer_time", 0) - a["servers"][i].get("answer_time", 0) for i in range(n))
-        line += f" server_ms={answer_time / answered * 1e3:.2f}"
+        fast = sum(b["servers"][i].get("answered_fast", 0) - a["servers"][i].get("answered_fast", 0) for i in range(n))
+        line += f" server_ms={answer_time / answered * 1e3:.2f} server_over_500ms={answered - fast:.0f}"
     if batches > 0:
         line += f" store_commits_per_s={batches / span:.0f} saves_per_commit={units / batches:.1f}"
         if busy > 0:

@@ -91,13 +91,36 @@ PGresult* PgConnection::Run(std::string_view sql, const SqlParams& params) {
         const std::string& name = Prepared(sql, types);
         result = PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()), values.data(), nullptr, nullptr, 0);
     }
+    return Checked(result);
+}
+
+PGresult* PgConnection::Checked(PGresult* result) {
     ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
     Fail(result);
 }
 
+std::vector<SqlRow> PgConnection::QueryBinary(std::string_view sql, const std::vector<PgBinaryParam>& params) {
+    std::vector<Oid> types;
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    for (const PgBinaryParam& param : params) {
+        types.push_back(param.type);
+        values.push_back(param.bytes.data());
+        lengths.push_back(static_cast<int>(param.bytes.size()));
+    }
+    const std::vector<int> formats(params.size(), 1);
+    const std::string& name = Prepared(sql, types);
+    return Rows(Checked(PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()), values.data(),
+                                       lengths.data(), formats.data(), 0)));
+}
+
 std::vector<SqlRow> PgConnection::Query(std::string_view sql, const SqlParams& params) {
-    ResultPtr result(Run(sql, params));
+    return Rows(Run(sql, params));
+}
+
+std::vector<SqlRow> PgConnection::Rows(PGresult* taken) {
+    ResultPtr result(taken);
     const int count = PQntuples(result.get());
     const int columns = PQnfields(result.get());
     std::vector<SqlRow> rows;

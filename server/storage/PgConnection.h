@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "PgBinaryArray.h"
 #include "SqlTransaction.h"
 
 namespace server {
@@ -27,6 +28,9 @@ public:
     std::vector<SqlRow> Query(std::string_view sql, const SqlParams& params) override;
     int64_t Execute(std::string_view sql, const SqlParams& params) override;
     std::string_view ForUpdate() const override { return " FOR UPDATE"; }
+    // Query with every parameter in binary format (arrays of many rows, PgBinaryArray); the
+    // rows come back as Query's do.
+    std::vector<SqlRow> QueryBinary(std::string_view sql, const std::vector<PgBinaryParam>& params);
 
     // Runs a parameterless command (BEGIN, COMMIT, ROLLBACK).
     void Command(const char* sql) { Execute(sql, {}); }
@@ -38,6 +42,9 @@ private:
     // The name of the prepared form of `sql` for these parameter types, preparing it once.
     const std::string& Prepared(std::string_view sql, const std::vector<Oid>& types);
     [[noreturn]] void Fail(PGresult* result);
+    PGresult* Checked(PGresult* result);
+    // The rows of a result in text format; the result is freed.
+    static std::vector<SqlRow> Rows(PGresult* result);
 
     PGconn* conn_ = nullptr;
     // Statement text plus parameter types -> prepared statement name.

@@ -2,7 +2,6 @@
 #include "UserDataStatements.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string_view>
 #include <exception>
 #include <tuple>
@@ -10,8 +9,8 @@
 namespace server {
 namespace {
 
-// The rows come as arrays (one parameter each, whatever the batch size), so one prepared
-// statement serves every batch. A row with a request id is saved only when the id is new to
+// The rows come as arrays (one parameter each, whatever the batch size, sent in binary form),
+// so one prepared statement serves every batch. A row with a request id is saved only when the id is new to
 // its session; the rows saved come back, so a save whose row is missing met its id again.
 constexpr std::string_view kSaveBatch =
     "WITH rows AS (SELECT * FROM unnest($1::bigint[], $2::text[], $3::text[], $4::bigint[], $5::text[], "
@@ -27,32 +26,6 @@ constexpr std::string_view kSaveBatch =
     "SELECT user_id, data_key FROM saved";
 
 constexpr int kAttempts = 4;
-
-void AppendNumber(std::string& out, int64_t value) {
-    char digits[24];
-    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-    (void)ec;
-    out.append(digits, end);
-}
-
-// An element of a PostgreSQL array literal: quoted, with quotes and backslashes escaped, so
-// any text (commas, braces, "NULL") stays the text it is. The runs between characters to
-// escape go in whole. The scan is a plain loop: find_first_of with a set of two searches the
-// set once for every character of the text, which made this a tenth of a loaded process's CPU.
-void AppendQuoted(std::string& out, std::string_view text) {
-    out += '"';
-    size_t run = 0;
-    for (size_t at = 0; at < text.size(); ++at) {
-        const char c = text[at];
-        if (c != '"' && c != '\\') continue;
-        out.append(text.data() + run, at - run);
-        out += '\\';
-        out += c;
-        run = at + 1;
-    }
-    out.append(text.data() + run, text.size() - run);
-    out += '"';
-}
 
 } // namespace
 
@@ -171,36 +144,36 @@ void PgSaveBatcher::Write(std::unique_ptr<PgConnection>& connection, std::vector
     std::sort(batch.begin(), batch.end(), [](const Save& a, const Save& b) {
         return std::tie(a.user_id, a.key) < std::tie(b.user_id, b.key);
     });
-    std::string users = "{", keys = "{", values = "{", times = "{", tokens = "{", ids = "{", stamps = "{";
+    // Every column an array in binary form: the database copies each record as it is instead
+    // of reading it character by character as the text form of an array would need.
+    PgBinaryArray users = PgBinaryArray::OfInt8(), keys = PgBinaryArray::OfText(), values = PgBinaryArray::OfText(),
+                  times = PgBinaryArray::OfInt8(), tokens = PgBinaryArray::OfText(), ids = PgBinaryArray::OfText(),
+                  stamps = PgBinaryArray::OfInt8();
     size_t bytes = 0;
-    for (const Save& save : batch) bytes += save.value.size() + save.key.size() + 8;
-    values.reserve(bytes + 2);
+    for (const Save& save : batch) bytes += save.value.size();
+    values.Reserve(batch.size(), bytes);
     for (const Save& save : batch) {
-        if (users.size() > 1) {
-            for (std::string* array : {&users, &keys, &values, &times, &tokens, &ids, &stamps}) *array += ',';
-        }
-        AppendNumber(users, save.user_id);
-        AppendQuoted(keys, save.key);
-        AppendQuoted(values, save.value);
-        AppendNumber(times, save.now);
+        users.Add(save.user_id);
+        keys.Add(save.key);
+        values.Add(save.value);
+        times.Add(save.now);
         if (save.id) {
-            AppendQuoted(tokens, save.id->token_hash);
-            AppendQuoted(ids, save.id->request_id);
-            AppendNumber(stamps, save.id->stamped_at);
+            tokens.Add(save.id->token_hash);
+            ids.Add(save.id->request_id);
+            stamps.Add(save.id->stamped_at);
         } else {
-            tokens += "NULL";
-            ids += "NULL";
-            stamps += "NULL";
+            tokens.AddNull();
+            ids.AddNull();
+            stamps.AddNull();
         }
     }
-    for (std::string* array : {&users, &keys, &values, &times, &tokens, &ids, &stamps}) *array += '}';
     std::set<RecordKey> saved;
     try {
         // Outside a transaction block the statement commits on its own, and PostgreSQL answers
         // after the WAL flush of that commit (synchronous_commit), as COMMIT would.
-        auto rows = Connected(connection).Query(kSaveBatch, {std::move(users), std::move(keys), std::move(values),
-                                                             std::move(times), std::move(tokens), std::move(ids),
-                                                             std::move(stamps)});
+        auto rows = Connected(connection).QueryBinary(
+            kSaveBatch, {std::move(users).Take(), std::move(keys).Take(), std::move(values).Take(), std::move(times).Take(),
+                         std::move(tokens).Take(), std::move(ids).Take(), std::move(stamps).Take()});
         for (const SqlRow& row : rows) saved.insert(RecordKey{row.Int(0), row.Text(1)});
     } catch (...) {
         // One bad save fails the whole statement: each is written alone, to fail alone.

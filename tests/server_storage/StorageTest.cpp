@@ -653,7 +653,8 @@ TEST_P(StorageTest, QueuedSavesLandOrFailAloneAndKeepTheirOrder) {
         if (id) return store_->SaveUserDataEntriesOnceAsync(*id, owner, {UserDataEntry{key, value}}, kNow, counted);
         store_->SaveUserDataEntriesAsync(owner, {UserDataEntry{key, value}}, kNow, counted);
     };
-    const std::string quoted = R"({"v":"a,\"{b}\" NULL"})";  // text that needs quoting in SQL and arrays
+    // Text that needs quoting in SQL and arrays, and characters of more than one byte.
+    const std::string quoted = R"({"v":"a,\"{b}\" NULL \\ 小吃街"})";
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
