@@ -19,8 +19,8 @@ or with waits near its CPUs, was short of CPU (its own load, or others' on the s
 
 `layout` splits the CPUs this process may run on for the scaling run: PROCESSES server processes
 with CORES_PER_PROCESS CPUs each, then the rest shared by PostgreSQL, the proxy and the client.
-It prints shell assignments (SCALE_PINNED=1 and the lists), or SCALE_PINNED=0 with the reason
-when there are too few CPUs to give each side its own.
+It prints shell assignments (SCALE_PINNED=1, the lists and the proxy's workers and client's
+threads), or SCALE_PINNED=0 with the reason when there are too few CPUs for that.
 """
 import json
 import os
@@ -115,10 +115,24 @@ def snapshot(out, pg_url, postmaster, proxy, servers):
         json.dump(snap, f)
 
 
+def direct_children(pid):
+    """The children of `pid` from /proc/PID/task/*/children: cheap, unlike a walk of /proc."""
+    found = []
+    try:
+        for task in os.listdir(f"/proc/{pid}/task"):
+            try:
+                found += [int(c) for c in open(f"/proc/{pid}/task/{task}/children").read().split()]
+            except (OSError, ValueError):
+                pass
+    except OSError:
+        pass
+    return found
+
+
 def descendants(pid):
     found, todo = [], [pid]
     while todo:
-        kids = children(todo.pop())
+        kids = direct_children(todo.pop())
         found += kids
         todo += kids
     return found
@@ -135,7 +149,7 @@ def watch(pid, out):
                 continue  # gone between the listing and the read
             first.setdefault(p, sample if p == pid else (0.0, 0.0))
             last[p] = sample
-        time.sleep(0.1)
+        time.sleep(0.25)
     with open(out, "w") as f:
         json.dump({"span": time.monotonic() - start,
                    "cpu": sum(last[p][0] - first[p][0] for p in last),
@@ -192,25 +206,24 @@ def cpu_list(cpus):
 
 
 def layout(processes, cores):
-    """Each server process its own CPUs, as its own machine would have; PostgreSQL, the proxy
-    and the client share the rest in about the proportion of the CPU they took per save in
-    pinned runs here (PostgreSQL 4, proxy 3, client 2)."""
+    """Each server process its own CPUs, as its own machine would have. PostgreSQL, the proxy
+    and the client share the rest: on a machine where others' work comes and goes, a side held
+    to a few CPUs of its own waits whenever someone else lands on them, and what the sides
+    share is the same for every process count. The proxy gets a worker for every third of those
+    CPUs and the client a thread for every fourth: at 17-20k saves a second they took about 0.9
+    and 0.5 cores in pinned runs here, PostgreSQL 0.4-1.5."""
     cpus = sorted(os.sched_getaffinity(0))
     rest = cpus[processes * cores:]
     if len(rest) < 3:
         print("SCALE_PINNED=0")
         print(f"SCALE_WHY='{len(cpus)} CPUs are too few for {processes} processes of {cores} and three shared sides'")
         return
-    pg = max(1, round(len(rest) * 4 / 9))
-    proxy = max(1, round(len(rest) * 3 / 9))
-    if pg + proxy >= len(rest):
-        pg, proxy = len(rest) - 2, 1
     servers = [cpu_list(cpus[i * cores:(i + 1) * cores]) for i in range(processes)]
     print("SCALE_PINNED=1")
     print(f"SCALE_SERVER_CPUS='{' '.join(servers)}'")
-    print(f"SCALE_PG_CPUS={cpu_list(rest[:pg])}")
-    print(f"SCALE_PROXY_CPUS={cpu_list(rest[pg:pg + proxy])}")
-    print(f"SCALE_CLIENT_CPUS={cpu_list(rest[pg + proxy:])}")
+    print(f"SCALE_SHARED_CPUS={cpu_list(rest)}")
+    print(f"SCALE_PROXY_WORKERS={max(1, len(rest) // 3)}")
+    print(f"SCALE_CLIENT_THREADS={max(1, len(rest) // 4)}")
 
 
 if __name__ == "__main__":
