@@ -159,13 +159,15 @@ class Node : public Object {
   T* GetComponent() const {
     for (auto& c : components_) {
       if (c->destroyed()) continue;
+      // Named first: typeid of `*c` would call the pointer's operator* inside typeid.
+      const Component& component = *c;
       // A final type is matched by its exact type, without a cast search.
       if constexpr (std::is_final_v<T>) {
-        if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+        if (typeid(component) == typeid(T)) return static_cast<T*>(c.get());
       } else {
         // A cast that fails searches all the bases of the component's type: a type once
         // found not to be a T is stepped over after that.
-        const std::type_info& type = typeid(*c);
+        const std::type_info& type = typeid(component);
         if (IsKnownNot<T>(type)) continue;
         if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
         KnownNot<T>().push_back(&type);

@@ -151,7 +151,8 @@ bool SameShape(const Node& copy, const Node& original) {
   if (mine.size() != theirs.size() || copy.ChildCount() < original.ChildCount()) return false;
   for (size_t i = 0; i < mine.size(); ++i) {
     const Component& c = *mine[i];
-    if (!c.Resettable() || typeid(c) != typeid(*theirs[i])) return false;
+    const Component& originalComponent = *theirs[i];
+    if (!c.Resettable() || typeid(c) != typeid(originalComponent)) return false;
   }
   for (size_t i = 0; i < original.ChildCount(); ++i) {
     const Node& child = *copy.Child(i);
