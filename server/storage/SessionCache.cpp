@@ -27,7 +27,7 @@ std::optional<SessionRecord> SessionCache::FindRecord(const std::string& token_h
         Erase(shard, it);
         return std::nullopt;
     }
-    it->second.used = true;
+    it->second.last_used = now;
     return it->second.session;
 }
 
@@ -49,7 +49,7 @@ void SessionCache::Remember(const std::string& token_hash, const SessionRecord& 
     if (auto it = shard.entries.find(token_hash); it != shard.entries.end()) Erase(shard, it);
     while (shard.entries.size() >= per_shard_) Erase(shard, shard.entries.find(shard.oldest.front()));
     shard.oldest.push_back(token_hash);
-    shard.entries.emplace(token_hash, Entry{session, expires_at, now, false, std::prev(shard.oldest.end())});
+    shard.entries.emplace(token_hash, Entry{session, expires_at, now, now, std::prev(shard.oldest.end())});
 }
 
 void SessionCache::ForgetUser(int64_t user_id) {
@@ -90,8 +90,7 @@ std::vector<std::string> SessionCache::TakeDue(int64_t now) {
         std::lock_guard lock(shard.mutex);
         for (auto& [token_hash, entry] : shard.entries) {
             const bool lastSecond = now >= entry.confirmed + ttl_ - 1 && now < entry.confirmed + ttl_;
-            if (!entry.used || !lastSecond || now >= entry.expires_at) continue;
-            entry.used = false;
+            if (!lastSecond || entry.last_used < now - ttl_ || now >= entry.expires_at) continue;
             due.push_back(token_hash);
         }
     }

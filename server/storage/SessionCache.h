@@ -43,8 +43,10 @@ public:
     // Claims the refresh of second `now`: false when one ran for this second already or one is
     // under way. The caller that gets true calls TakeDue and, once done, EndRefresh.
     bool BeginRefresh(int64_t now);
-    // The entries to confirm now: used since they were last confirmed and in the last second
-    // of their trust. An entry nobody uses is left to run out.
+    // The entries to confirm now: in the last second of their trust and used (looked up or
+    // read) within the last `ttl` seconds. A session a process sees about once a second is
+    // kept even when its use comes just after that second's refresh; one nobody used for
+    // longer is left to run out.
     std::vector<std::string> TakeDue(int64_t now);
     // What the store held for the `asked` token hashes, read at or after `as_of`: entries
     // found are trusted for `ttl` from `as_of`, the others are dropped (logged out, expired).
@@ -61,7 +63,7 @@ private:
         SessionRecord session;
         int64_t expires_at;  // the session's own expiry
         int64_t confirmed;  // when the store last held it; trusted until confirmed + ttl
-        bool used = false;  // found since it was confirmed
+        int64_t last_used;  // the last second it was looked up or read
         std::list<std::string>::iterator age;  // position in `oldest`
     };
     struct Shard {

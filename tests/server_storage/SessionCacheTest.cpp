@@ -57,29 +57,33 @@ TEST(SessionCache, StaysWithinItsBoundDroppingTheOldest) {
     EXPECT_FALSE(cache.Find("token-0", kNow));
 }
 
-// A session in use is confirmed in its last trusted second and stays; one nobody used runs out;
-// one the store no longer holds is dropped; an entry read again meanwhile keeps the newer read.
+// A session in use is confirmed in its last trusted second and stays; one nobody used within
+// the cache time runs out; one the store no longer holds is dropped; an entry read again
+// meanwhile keeps the newer read.
 TEST(SessionCache, EntriesInUseAreConfirmedBeforeTheirTrustRunsOut) {
     SessionCache cache(100, kTtl);
     const int64_t expires = kNow + 3600;
     for (const char* token : {"busy", "idle", "gone", "reread"}) cache.Remember(token, 1, expires, kNow);
-    EXPECT_TRUE(cache.TakeDue(kNow + kTtl - 1).empty()) << "nothing was used since it was read";
-    for (const char* token : {"busy", "gone", "reread"}) ASSERT_TRUE(cache.Find(token, kNow + 1));
     EXPECT_TRUE(cache.TakeDue(kNow + kTtl - 2).empty()) << "not yet in the last second of trust";
     auto due = cache.TakeDue(kNow + kTtl - 1);
     std::sort(due.begin(), due.end());
-    EXPECT_EQ(due, (std::vector<std::string>{"busy", "gone", "reread"}));
-    EXPECT_TRUE(cache.TakeDue(kNow + kTtl - 1).empty()) << "taken once until used again";
+    EXPECT_EQ(due, (std::vector<std::string>{"busy", "gone", "idle", "reread"})) << "each was read within the cache time";
 
     cache.Remember("reread", 2, expires, kNow + kTtl);  // read again by a lookup meanwhile
     const std::vector<SessionCache::Found> held{{"busy", SessionRecord{1, 7, "k"}, expires},
+                                                {"idle", SessionRecord{1, 0, {}}, expires},
                                                 {"reread", SessionRecord{1, 0, {}}, expires}};
-    cache.Confirm(due, held, kNow + kTtl - 1);
-    EXPECT_EQ(cache.FindRecord("busy", kNow + 2 * kTtl - 2), (SessionRecord{1, 7, "k"})) << "trusted from the confirmation";
-    EXPECT_FALSE(cache.Find("busy", kNow + 2 * kTtl - 1)) << "and no longer";
+    const int64_t confirmed = kNow + kTtl - 1;
+    cache.Confirm(due, held, confirmed);
     EXPECT_FALSE(cache.Find("gone", kNow + 1)) << "no longer in the store";
-    EXPECT_FALSE(cache.Find("idle", kNow + kTtl)) << "unused entries run out";
     EXPECT_EQ(cache.Find("reread", kNow + kTtl), 2) << "the newer read stays";
+    EXPECT_EQ(cache.FindRecord("busy", confirmed + 1), (SessionRecord{1, 7, "k"})) << "trusted from the confirmation";
+
+    // "busy" was used a second after its confirmation, "idle" not since its first read.
+    EXPECT_EQ(cache.TakeDue(confirmed + kTtl - 1), (std::vector<std::string>{"busy"}));
+    EXPECT_TRUE(cache.Find("idle", confirmed + kTtl - 1)) << "still within its trust";
+    EXPECT_FALSE(cache.Find("idle", confirmed + kTtl)) << "and then run out";
+    EXPECT_FALSE(cache.Find("busy", confirmed + kTtl)) << "unconfirmed, it runs out too";
 }
 
 TEST(SessionCache, OneRefreshASecondAndNeverTwoAtOnce) {
