@@ -267,12 +267,7 @@ void SqlStorage::CreateSession(const std::string& token_hash, const SessionRecor
 }
 
 std::optional<SessionRecord> SqlStorage::FindLiveSession(const std::string& token_hash, int64_t now) {
-    if (session_cache_) {
-        if (auto cached = session_cache_->FindRecord(token_hash, now)) {
-            RefreshCachedSessions(now);
-            return cached;
-        }
-    }
+    if (auto cached = CachedSession(token_hash, now)) return cached;
     auto found = ReadOne<std::optional<std::pair<SessionRecord, int64_t>>>(
         [&](SqlTransaction& tx) -> std::optional<std::pair<SessionRecord, int64_t>> {
             auto rows = tx.Query(
