@@ -5,6 +5,8 @@
     loadtest-stats.py watch PID FILE
     loadtest-stats.py compare NAME BEFORE AFTER [WATCHED]
     loadtest-stats.py layout PROCESSES CORES_PER_PROCESS
+    loadtest-stats.py split
+    loadtest-stats.py ceiling NAME BEFORE AFTER WATCHED
 
 A snapshot holds each server process's CPU time and its store counters from /metrics, and with
 PostgreSQL the cluster's commits, WAL flushes and WAL bytes and the CPU time of the postmaster and
@@ -21,6 +23,12 @@ or with waits near its CPUs, was short of CPU (its own load, or others' on the s
 with CORES_PER_PROCESS CPUs each, then the rest shared by PostgreSQL, the proxy and the client.
 It prints shell assignments (SCALE_PINNED=1, the lists and the proxy's workers and client's
 threads), or SCALE_PINNED=0 with the reason when there are too few CPUs for that.
+
+`split` halves the CPUs this process may run on for the direct runs: the first half for the
+server (and, in its run, nginx; with PostgreSQL also the database), the rest for the client. It
+prints DIRECT_PINNED=1 with the two lists and their sizes, or DIRECT_PINNED=0 on a single CPU.
+`ceiling` prints the CPU that nginx (its master and workers) and the client took in the static
+file run, so that a reader sees which side set its rate.
 """
 import json
 import os
@@ -93,6 +101,7 @@ def snapshot(out, pg_url, postmaster, proxy, servers):
         snap["servers"].append({
             "cpu": cpu_seconds(pid),
             "runnable": runnable_seconds(pid),
+            "threads": metric(text, "snackstreet_network_threads"),
             "batches": metric(text, "snackstreet_store_group_commit_size_count"),
             "units": metric(text, "snackstreet_store_group_commit_size_sum"),
             "wait": metric(text, "snackstreet_store_save_wait_seconds_total"),
@@ -172,6 +181,9 @@ def compare(name, before, after, watched=None):
     waiting = ",".join(f"{(b['servers'][i].get('runnable', 0) - a['servers'][i].get('runnable', 0)) / span:.2f}"
                        for i in range(n))
     line = f"{name}: server_cpu_cores={cpu} server_cpu_waits={waiting}"
+    threads = ",".join(f"{b['servers'][i].get('threads', 0):.0f}" for i in range(n))
+    if any(b["servers"][i].get("threads", 0) for i in range(n)):
+        line += f" server_threads={threads}"
     batches, units, busy = delta("batches"), delta("units"), delta("busy")
     answered = sum(b["servers"][i].get("answered", 0) - a["servers"][i].get("answered", 0) for i in range(n))
     if answered > 0:
@@ -226,6 +238,38 @@ def layout(processes, cores):
     print(f"SCALE_CLIENT_THREADS={max(1, len(rest) // 4)}")
 
 
+def split():
+    """The server side gets the lower half (rounded down), the client the rest: a client on CPUs
+    of its own takes none of the server's, whose cost per request is what the ratio compares;
+    and wrk, which formats, sends and checks every request, needs about as much CPU per save as
+    the server and more than nginx needs per static file, so it gets the larger half."""
+    cpus = sorted(os.sched_getaffinity(0))
+    if len(cpus) < 2:
+        print("DIRECT_PINNED=0")
+        return
+    server, client = cpus[:len(cpus) // 2], cpus[len(cpus) // 2:]
+    print("DIRECT_PINNED=1")
+    print(f"DIRECT_SERVER_CPUS={cpu_list(server)}")
+    print(f"DIRECT_CLIENT_CPUS={cpu_list(client)}")
+    print(f"DIRECT_SERVER_COUNT={len(server)}")
+    print(f"DIRECT_CLIENT_COUNT={len(client)}")
+
+
+def ceiling(name, before, after, watched):
+    a, b = json.load(open(before)), json.load(open(after))
+    span = b["t"] - a["t"]
+    if span <= 0 or not a.get("proxy") or not b.get("proxy"):
+        return
+    line = (f"{name}: nginx_cpu_cores={(b['proxy']['cpu'] - a['proxy']['cpu']) / span:.2f}"
+            f" nginx_cpu_waits={(b['proxy']['runnable'] - a['proxy']['runnable']) / span:.2f}")
+    if os.path.exists(watched):
+        client = json.load(open(watched))
+        if client["span"] > 0:
+            line += (f" client_cpu_cores={client['cpu'] / client['span']:.2f}"
+                     f" client_cpu_waits={client['runnable'] / client['span']:.2f}")
+    print(line)
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "snapshot":
         rest = sys.argv[6:]
@@ -235,5 +279,9 @@ if __name__ == "__main__":
         watch(int(sys.argv[2]), sys.argv[3])
     elif sys.argv[1] == "layout":
         layout(int(sys.argv[2]), int(sys.argv[3]))
+    elif sys.argv[1] == "split":
+        split()
+    elif sys.argv[1] == "ceiling":
+        ceiling(sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5])
     else:
         compare(sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5] if len(sys.argv) > 5 else None)

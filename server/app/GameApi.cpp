@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <charconv>
-#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -53,7 +52,7 @@ std::optional<std::string_view> QueryParam(std::string_view query, std::string_v
 
 int GameApi::BlockingThreads(const ServerConfig& config) {
   if (config.http.blocking_threads > 0) return config.http.blocking_threads;
-  int network = config.http.threads > 0 ? config.http.threads : static_cast<int>(std::thread::hardware_concurrency());
+  const int network = NetworkThreads(config);
   // A PostgreSQL call waits for a round trip and its commit for the WAL flush; more calls in
   // flight let the database flush many commits at once. SQLite calls are local and short.
   if (!config.database.starts_with("sqlite:")) return std::max(16, 4 * network);

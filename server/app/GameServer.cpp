@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include <thread>
 
 #include "app/CurlWeChatVerifier.h"
 #include "app/ServerLog.h"
@@ -28,7 +27,7 @@ void ParseListen(const std::string& listen, HttpServerOptions& options) {
 HttpServerOptions OptionsOf(const ServerConfig& config) {
   HttpServerOptions options;
   ParseListen(config.listen, options);
-  options.threads = config.http.threads;
+  options.threads = NetworkThreads(config);
   options.max_connections = config.http.max_connections;
   options.warn = [](const std::string& text) { ServerLog::Warning("{}", text); };
   options.body_limit_bytes = config.http.body_limit_bytes;
@@ -59,7 +58,7 @@ HttpServerOptions AdminOptionsOf(const ServerConfig& config) {
 // every network thread and every executor thread may read; on PostgreSQL only the executors
 // do (the network threads never wait on the store there).
 std::size_t StoreConnections(const ServerConfig& config) {
-  const int network = config.http.threads > 0 ? config.http.threads : static_cast<int>(std::thread::hardware_concurrency());
+  const int network = NetworkThreads(config);
   const int blocking = GameApi::BlockingThreads(config);
   if (config.database.starts_with("sqlite:")) return static_cast<std::size_t>(network + 2 * blocking);
   return static_cast<std::size_t>(blocking + 4);
@@ -86,6 +85,8 @@ GameServer::GameServer(ServerConfig config, std::shared_ptr<const Clock> clock, 
 
 void GameServer::AddStoreMetrics() {
   auto number = [](auto value) { return static_cast<double>(value); };
+  metrics_.AddGauge("snackstreet_network_threads", "Threads serving client connections.",
+                    [this, number] { return number(http_->threads()); });
   metrics_.AddGauge("snackstreet_connections_live", "Client connections open now.",
                     [this, number] { return number(http_->live_connections()); });
   metrics_.AddGauge("snackstreet_connections_max", "Client connections served at most; more are answered 503.",

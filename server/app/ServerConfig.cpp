@@ -1,7 +1,11 @@
 #include "app/ServerConfig.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "base/JsonDump.h"
 #include "base/JsonParse.h"
@@ -223,6 +227,22 @@ ServerConfig ServerConfig::Load(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return Parse(text.str());
+}
+
+int UsableCpus() {
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) return std::max(1, CPU_COUNT(&cpus));
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+int NetworkThreads(const HttpSettings& http, bool sqliteStore, int usableCpus) {
+  if (http.threads > 0) return http.threads;
+  return std::max(1, sqliteStore ? usableCpus - 1 : usableCpus);
+}
+
+int NetworkThreads(const ServerConfig& config) {
+  return NetworkThreads(config.http, config.database.starts_with("sqlite:"), UsableCpus());
 }
 
 }  // namespace server

@@ -29,7 +29,7 @@ struct AppSettings {
 };
 
 struct HttpSettings {
-  int threads = 0;  // 0: one per core
+  int threads = 0;  // 0: sized from the CPUs the process may run on (NetworkThreads)
   std::size_t body_limit_bytes = 64 * 1024;
   std::size_t header_limit_bytes = 8 * 1024;
   int idle_timeout_seconds = 30;
@@ -127,5 +127,16 @@ struct ServerConfig {
   static ServerConfig Parse(const std::string& text);
   static ServerConfig Load(const std::string& path);
 };
+
+// The CPUs this process may run on (its affinity, as taskset or a container's cpuset leaves
+// it); the machine's count where that cannot be read, and at least 1.
+int UsableCpus();
+
+// The network threads to run: the `threads` setting, or with 0 one per usable CPU, less one on
+// SQLite. There every save is committed by the store's one writer thread, which runs nearly all
+// the time under load; with a network thread on every CPU as well, the scheduler takes the
+// writer's turns from them and every save in flight waits out the time slices between.
+int NetworkThreads(const HttpSettings& http, bool sqliteStore, int usableCpus);
+int NetworkThreads(const ServerConfig& config);
 
 }  // namespace server

@@ -39,6 +39,7 @@ class HttpServer {
   // The cap in force: the setting, or what the descriptor limit leaves.
   std::size_t max_connections() const { return max_connections_; }
   std::size_t live_connections() { return registry_.Count(); }
+  std::size_t threads() const { return contexts_.size(); }
   std::uint64_t refused_connections() const { return refused_.load(std::memory_order_relaxed); }
   std::uint64_t accept_errors() const { return accept_errors_.load(std::memory_order_relaxed); }
   const std::string& host() const { return options_.host; }

@@ -68,6 +68,24 @@ TEST(ServerConfig, RefusesBrokenSettingsByName) {
   }
 }
 
+// On SQLite the one writer thread keeps a CPU of its own; a setting is taken as it stands.
+TEST(ServerConfig, NetworkThreadsLeaveTheSqliteWriterACpu) {
+  struct Case {
+    int setting;
+    bool sqlite;
+    int cpus;
+    int threads;
+  } cases[] = {
+      {0, true, 8, 7}, {0, false, 8, 8}, {0, true, 1, 1}, {0, false, 1, 1}, {5, true, 8, 5}, {12, false, 2, 12},
+  };
+  for (const auto& c : cases) {
+    server::HttpSettings http;
+    http.threads = c.setting;
+    EXPECT_EQ(server::NetworkThreads(http, c.sqlite, c.cpus), c.threads)
+        << "setting " << c.setting << (c.sqlite ? " on SQLite" : " on PostgreSQL") << " with " << c.cpus << " CPUs";
+  }
+}
+
 TEST(ErrorCodeTable, HasOneRowPerServerRefusalAndTheClientMessages) {
   auto table = nlohmann::json::parse(ReadFile(SourceFile("assets/Tables/ErrorCodeTable.json")));
   std::map<std::string, std::int64_t> codeOf;

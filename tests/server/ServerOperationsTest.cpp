@@ -79,6 +79,7 @@ TEST_F(ServerOperations, MetricsAnswerInTheExpositionFormatOnTheAdminListener) {
            "# TYPE snackstreet_store_pool_waits_total counter",
            "# TYPE snackstreet_store_save_wait_seconds_total counter",
            "# TYPE snackstreet_store_save_batch_seconds_total counter",
+           "snackstreet_network_threads " + std::to_string(config_.http.threads),
        }) {
     EXPECT_NE(body.find(expected + "\n"), std::string::npos) << expected << "\n" << body;
   }
