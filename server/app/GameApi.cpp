@@ -145,11 +145,12 @@ const GameApi::Route* GameApi::FindRoute(const HttpRequest& request) const {
   return route == routes_.end() ? nullptr : &route->second;
 }
 
-CallLane GameApi::LaneOf(const Route& route, const HttpRequest& request) {
+CallLane GameApi::LaneOf(const Route& route, const HttpRequest& request, std::string& tokenHash) {
   if (route.lane != CallLane::StoreUnlessCached) return route.lane;
   const auto bearer = SessionTokens::FromAuthorization(Header(request, wire::ApiHeader::kAuthorization));
-  if (bearer && ctx_.storage.CachedSession(SessionTokenHash(*bearer), clock_.Now())) return CallLane::Network;
-  return CallLane::Store;
+  if (!bearer) return CallLane::Store;
+  tokenHash = SessionTokenHash(*bearer);
+  return ctx_.storage.CachedSession(tokenHash, clock_.Now()) ? CallLane::Network : CallLane::Store;
 }
 
 void GameApi::BeginCall() { writes_.fetch_add(1, std::memory_order_relaxed); }
@@ -179,15 +180,19 @@ void GameApi::HandleAsync(const HttpRequest& request, boost::asio::any_io_execut
   const auto started = std::chrono::steady_clock::now();
   const Route* route = FindRoute(request);
   // A refusal without a route waits on nothing.
-  const CallLane lane = route && !config_.http.inline_calls ? LaneOf(*route, request) : CallLane::Network;
-  if (lane == CallLane::Network) return Dispatch(request, executor, std::move(respond), started, true);
+  std::string tokenHash;
+  const CallLane lane = route && !config_.http.inline_calls ? LaneOf(*route, request, tokenHash) : CallLane::Network;
+  if (lane == CallLane::Network) {
+    return Dispatch(request, executor, std::move(respond), started, true, std::move(tokenHash));
+  }
   BeginCall();
   queued_.fetch_add(1, std::memory_order_relaxed);
   boost::asio::post(lane == CallLane::External ? external_pool_ : store_pool_,
-                    [this, &request, executor, respond = std::move(respond), started]() mutable {
+                    [this, &request, executor, respond = std::move(respond), started,
+                     tokenHash = std::move(tokenHash)]() mutable {
                       queued_.fetch_sub(1, std::memory_order_relaxed);
                       try {
-                        Dispatch(request, executor, std::move(respond), started, false);
+                        Dispatch(request, executor, std::move(respond), started, false, std::move(tokenHash));
                       } catch (...) {
                         // Serve answers every failure itself; nothing may escape into the pool.
                       }
@@ -196,8 +201,8 @@ void GameApi::HandleAsync(const HttpRequest& request, boost::asio::any_io_execut
 }
 
 void GameApi::Dispatch(const HttpRequest& request, boost::asio::any_io_executor executor, Respond respond,
-                       std::chrono::steady_clock::time_point started, bool onNetworkThread) {
-  Served served = Serve(request, true);
+                       std::chrono::steady_clock::time_point started, bool onNetworkThread, std::string tokenHash) {
+  Served served = Serve(request, true, std::move(tokenHash));
   if (!served.write) {
     HttpResponse response = Finish(request, served, started);
     if (onNetworkThread) return respond(std::move(response));
@@ -290,7 +295,7 @@ HttpResponse GameApi::Finish(const HttpRequest& request, const Served& served,
   return response;
 }
 
-GameApi::Served GameApi::Serve(const HttpRequest& request, bool mayDefer) {
+GameApi::Served GameApi::Serve(const HttpRequest& request, bool mayDefer, std::string tokenHash) {
   Metrics::Endpoint* stats = nullptr;  // known once the path names an endpoint
   auto refuse = [&](const AppSettings* app, ApiError error, http::status status = http::status::ok) {
     Served served;
@@ -330,7 +335,8 @@ GameApi::Served GameApi::Serve(const HttpRequest& request, bool mayDefer) {
   if (call.bearer) {
     std::optional<ApiError> refusal;
     try {
-      refusal = CheckSigned(call, request, route->first, query);
+      if (tokenHash.empty()) tokenHash = SessionTokenHash(*call.bearer);
+      refusal = CheckSigned(call, request, route->first, query, std::move(tokenHash));
       if (!refusal) RememberIdBefore(route->second, call);
     } catch (const RequestIdUsed&) {
       ServerLog::Warning("{} refused: request id used again (account {})", path, call.session->user_id);
@@ -366,8 +372,7 @@ GameApi::Served GameApi::Serve(const HttpRequest& request, bool mayDefer) {
 }
 
 std::optional<ApiError> GameApi::CheckSigned(ApiCall& call, const HttpRequest& request, std::string_view route,
-                                             std::string_view query) {
-  const std::string tokenHash = SessionTokenHash(*call.bearer);
+                                             std::string_view query, std::string tokenHash) {
   auto session = ctx_.storage.FindLiveSession(tokenHash, call.now);
   // Sessions opened before request signing have no key: their client logs in again.
   if (!session || session->sign_key.empty() || session->app_id != call.app->app_id) return ApiError::SessionInvalid;
@@ -398,7 +403,7 @@ std::optional<ApiError> GameApi::CheckSigned(ApiCall& call, const HttpRequest& r
   // A keyed money request sent again gets its first answer from the store instead; the id of
   // any other is remembered in the store, where every server on it finds it.
   const bool keyed = route == wire::ApiPath::kServerReward || route == wire::ApiPath::kWithdraw;
-  if (!keyed) call.request_id_use = RequestIdUse{tokenHash, *call.request_id, timestamp};
+  if (!keyed) call.request_id_use = RequestIdUse{std::move(tokenHash), *call.request_id, timestamp};
   return std::nullopt;
 }
 

@@ -91,11 +91,12 @@ class GameApi final : public HttpHandler {
             CallLane lane = CallLane::Store, IdCheck idCheck = IdCheck::Before);
   void AddRoute(std::string_view path, Route route);
   const Route* FindRoute(const HttpRequest& request) const;
-  // The lane a call of `route` takes now (StoreUnlessCached decided).
-  CallLane LaneOf(const Route& route, const HttpRequest& request);
+  // The lane a call of `route` takes now (StoreUnlessCached decided). Deciding it may hash the
+  // request's session token; the hash is left in `tokenHash` for the call, which needs it again.
+  CallLane LaneOf(const Route& route, const HttpRequest& request, std::string& tokenHash);
   // Serves on the current thread and answers: at once on a network thread, else posted to it.
   void Dispatch(const HttpRequest& request, boost::asio::any_io_executor executor, Respond respond,
-                std::chrono::steady_clock::time_point started, bool onNetworkThread);
+                std::chrono::steady_clock::time_point started, bool onNetworkThread, std::string tokenHash);
   void BeginCall();
   void EndCall();
 
@@ -130,7 +131,9 @@ class GameApi final : public HttpHandler {
     std::exception_ptr error_;
   };
 
-  Served Serve(const HttpRequest& request, bool mayDefer);
+  // `tokenHash` is the hash of the request's session token when the caller has it already
+  // (empty: Serve hashes the token itself, if there is one).
+  Served Serve(const HttpRequest& request, bool mayDefer, std::string tokenHash = {});
   // The enciphered answer, logged with the time since `started`.
   HttpResponse Finish(const HttpRequest& request, const Served& served, std::chrono::steady_clock::time_point started);
   void FinishWrite(std::exception_ptr error, const HttpRequest& request, Served& served);
@@ -140,10 +143,10 @@ class GameApi final : public HttpHandler {
   void RememberIdAfter(const Route& route, ApiCall& call, wire::BaseModel& answer);
   wire::BaseModel ServePost(const Route& route, ApiCall& call, const HttpRequest& request);
   wire::BaseModel ServeConfig(ApiCall& call, std::string_view query);
-  // Checks the signature, time and request id of a request presenting a session and keeps
-  // the session in `call`; the refusal otherwise.
+  // Checks the signature, time and request id of a request presenting a session (its token's
+  // hash `tokenHash`) and keeps the session in `call`; the refusal otherwise.
   std::optional<ApiError> CheckSigned(ApiCall& call, const HttpRequest& request, std::string_view route,
-                                      std::string_view query);
+                                      std::string_view query, std::string tokenHash);
   HttpResponse Envelope(const HttpRequest& request, const AppSettings* app, const wire::BaseModel& model,
                         boost::beast::http::status status = boost::beast::http::status::ok);
 
