@@ -106,6 +106,7 @@ def snapshot(out, pg_url, postmaster, proxy, servers):
             "units": metric(text, "snackstreet_store_group_commit_size_sum"),
             "wait": metric(text, "snackstreet_store_save_wait_seconds_total"),
             "busy": metric(text, "snackstreet_store_save_batch_seconds_total"),
+            "accepted": metric(text, "snackstreet_connections_accepted_total"),
             "answered": metric_total(text, "snackstreet_http_request_duration_seconds_count"),
             "answer_time": metric_total(text, "snackstreet_http_request_duration_seconds_sum"),
             "answered_fast": sum(float(v) for v in re.findall(
@@ -190,6 +191,9 @@ def compare(name, before, after, watched=None):
         answer_time = sum(b["servers"][i].get("answer_time", 0) - a["servers"][i].get("answer_time", 0) for i in range(n))
         fast = sum(b["servers"][i].get("answered_fast", 0) - a["servers"][i].get("answered_fast", 0) for i in range(n))
         line += f" server_ms={answer_time / answered * 1e3:.2f} server_over_500ms={answered - fast:.0f}"
+        # New connections during the run: a proxy opening more to the processes than it keeps.
+        accepted = sum(b["servers"][i].get("accepted", 0) - a["servers"][i].get("accepted", 0) for i in range(n))
+        line += f" server_accepts={accepted:.0f}"
     if batches > 0:
         line += f" store_commits_per_s={batches / span:.0f} saves_per_commit={units / batches:.1f}"
         if busy > 0:

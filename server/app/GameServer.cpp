@@ -91,6 +91,8 @@ void GameServer::AddStoreMetrics() {
                     [this, number] { return number(http_->live_connections()); });
   metrics_.AddGauge("snackstreet_connections_max", "Client connections served at most; more are answered 503.",
                     [this, number] { return number(http_->max_connections()); });
+  metrics_.AddCounter("snackstreet_connections_accepted_total", "Connections accepted, served or answered 503.",
+                      [this, number] { return number(http_->accepted_connections()); });
   metrics_.AddCounter("snackstreet_connections_refused_total", "Connections answered 503 over the cap.",
                       [this, number] { return number(http_->refused_connections()); });
   metrics_.AddCounter("snackstreet_accept_errors_total", "Failed accepts (descriptors or memory ran out).",

@@ -26,6 +26,13 @@ namespace {
 // connections and files, the log, the admin listener and the accept that answers 503.
 constexpr std::size_t kDescriptorReserve = 64;
 
+// Connections taken from the listen queue each time the acceptor's thread comes to it. The
+// acceptor's completion waits its turn behind every other ready handler of that thread, so on
+// a busy thread a turn can take ten milliseconds or more: one connection a turn left a burst of
+// a hundred new connections (a proxy opening more to this process) waiting seconds to be
+// accepted. The bound keeps a flood of connections from holding the thread for long.
+constexpr int kAcceptsPerTurn = 64;
+
 // Descriptors the process holds when it starts serving: the store's files and connections
 // (a SQLite reader pool alone may hold a hundred), the listeners. None where it cannot tell.
 std::size_t DescriptorsInUse() {
@@ -85,6 +92,8 @@ void HttpServer::Start() {
   acceptor_->set_option(asio::socket_base::reuse_address(true));
   acceptor_->bind(endpoint);
   acceptor_->listen(asio::socket_base::max_listen_connections);
+  // Accepts beyond the first of a turn ask the queue without waiting (AcceptWaiting).
+  acceptor_->non_blocking(true);
   port_ = acceptor_->local_endpoint().port();
   max_connections_ = ConnectionCap(options_.max_connections, options_.warn);
   backoff_timer_ = std::make_unique<asio::steady_timer>(*contexts_.front());
@@ -103,21 +112,47 @@ void HttpServer::Start() {
 }
 
 void HttpServer::Accept() {
-  const std::size_t index = next_;
-  next_ = (next_ + 1) % contexts_.size();
+  const std::size_t index = NextContext();
   acceptor_->async_accept(*contexts_[index], [this, index](boost::system::error_code ec, tcp::socket socket) {
     if (ec == asio::error::operation_aborted || !acceptor_->is_open()) return;
     if (ec) return OnAcceptError(ec);
     backoff_ = std::chrono::milliseconds(0);
-    socket.set_option(tcp::no_delay(true), ec);
-    // Counted here, on the acceptor's thread, so connections are admitted in accept order.
-    if (registry_.Count() >= max_connections_) {
-      Refuse(std::move(socket));
-    } else {
-      std::make_shared<HttpSession>(std::move(socket), options_, handler_, registry_, *sweeps_[index])->Start();
-    }
+    Admit(std::move(socket), index);
+    AcceptWaiting();
     Accept();
   });
+}
+
+void HttpServer::AcceptWaiting() {
+  for (int taken = 1; taken < kAcceptsPerTurn; ++taken) {
+    const std::size_t index = next_;
+    tcp::socket socket(*contexts_[index]);
+    boost::system::error_code ec;
+    acceptor_->accept(socket, ec);
+    // The queue is empty, or an accept failed: the waiting accept that follows meets the
+    // failure again and backs off (OnAcceptError).
+    if (ec) return;
+    NextContext();
+    Admit(std::move(socket), index);
+  }
+}
+
+std::size_t HttpServer::NextContext() {
+  const std::size_t index = next_;
+  next_ = (next_ + 1) % contexts_.size();
+  return index;
+}
+
+void HttpServer::Admit(tcp::socket socket, std::size_t index) {
+  accepted_.fetch_add(1, std::memory_order_relaxed);
+  boost::system::error_code ignored;
+  socket.set_option(tcp::no_delay(true), ignored);
+  // Counted here, on the acceptor's thread, so connections are admitted in accept order.
+  if (registry_.Count() >= max_connections_) {
+    Refuse(std::move(socket));
+  } else {
+    std::make_shared<HttpSession>(std::move(socket), options_, handler_, registry_, *sweeps_[index])->Start();
+  }
 }
 
 void HttpServer::OnAcceptError(const boost::system::error_code& ec) {

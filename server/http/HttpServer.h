@@ -40,12 +40,21 @@ class HttpServer {
   std::size_t max_connections() const { return max_connections_; }
   std::size_t live_connections() { return registry_.Count(); }
   std::size_t threads() const { return contexts_.size(); }
+  // Every connection taken from the listen queue, served or refused.
+  std::uint64_t accepted_connections() const { return accepted_.load(std::memory_order_relaxed); }
   std::uint64_t refused_connections() const { return refused_.load(std::memory_order_relaxed); }
   std::uint64_t accept_errors() const { return accept_errors_.load(std::memory_order_relaxed); }
   const std::string& host() const { return options_.host; }
 
  private:
   void Accept();
+  // After an accept: takes the connections already in the listen queue, up to a bound, without
+  // waiting for another turn of the acceptor's thread.
+  void AcceptWaiting();
+  // The context the next connection goes to (round-robin).
+  std::size_t NextContext();
+  // Starts a session on context `index` for a new connection, or refuses it over the cap.
+  void Admit(boost::asio::ip::tcp::socket socket, std::size_t index);
   void OnAcceptError(const boost::system::error_code& ec);
   // Answers 503 on a connection over the cap and closes it, without a session.
   void Refuse(boost::asio::ip::tcp::socket socket);
@@ -63,6 +72,7 @@ class HttpServer {
   std::unique_ptr<boost::asio::steady_timer> backoff_timer_;
   std::chrono::milliseconds backoff_{0};
   std::size_t max_connections_ = 0;
+  std::atomic<std::uint64_t> accepted_{0};
   std::atomic<std::uint64_t> refused_{0};
   std::atomic<std::uint64_t> accept_errors_{0};
   std::size_t next_ = 0;

@@ -165,6 +165,7 @@ TEST_F(ConnectionCap, AConnectionOverTheCapIsAnswered503AndOneLaterIsServed) {
   EXPECT_EQ(refused.rfind("HTTP/1.1 503", 0), 0u) << refused.substr(0, 60);
   EXPECT_NE(refused.find("Retry-After: 1"), std::string::npos);
   EXPECT_EQ(server_->http().refused_connections(), 1u);
+  EXPECT_EQ(server_->http().accepted_connections(), 3u);  // the refused one too
 
   held.clear();  // both close; the server notices as soon as it reads their end
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
