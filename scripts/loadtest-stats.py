@@ -207,14 +207,25 @@ def compare(name, before, after, watched=None):
                  f" postgres_cpu_cores={(pb['cpu'] - pa['cpu']) / span:.2f}"
                  f" postgres_cpu_waits={(pb.get('runnable', 0) - pa.get('runnable', 0)) / span:.2f}")
     if a.get("proxy") and b.get("proxy"):
-        line += (f" proxy_cpu_cores={(b['proxy']['cpu'] - a['proxy']['cpu']) / span:.2f}"
-                 f" proxy_cpu_waits={(b['proxy']['runnable'] - a['proxy']['runnable']) / span:.2f}")
-    if watched and os.path.exists(watched):
-        client = json.load(open(watched))
-        if client["span"] > 0:
-            line += (f" client_cpu_cores={client['cpu'] / client['span']:.2f}"
-                     f" client_cpu_waits={client['runnable'] / client['span']:.2f}")
-    print(line)
+        line += nginx_fields("proxy", a, b, span)
+    print(line + client_fields(watched))
+
+
+def nginx_fields(label, a, b, span):
+    """The CPU the nginx of two snapshots (its master and workers) took between them."""
+    return (f" {label}_cpu_cores={(b['proxy']['cpu'] - a['proxy']['cpu']) / span:.2f}"
+            f" {label}_cpu_waits={(b['proxy']['runnable'] - a['proxy']['runnable']) / span:.2f}")
+
+
+def client_fields(watched):
+    """The CPU of the client a `watch` recorded in WATCHED; nothing when there is none."""
+    if not watched or not os.path.exists(watched):
+        return ""
+    client = json.load(open(watched))
+    if client["span"] <= 0:
+        return ""
+    return (f" client_cpu_cores={client['cpu'] / client['span']:.2f}"
+            f" client_cpu_waits={client['runnable'] / client['span']:.2f}")
 
 
 def cpu_list(cpus):
@@ -264,14 +275,7 @@ def ceiling(name, before, after, watched):
     span = b["t"] - a["t"]
     if span <= 0 or not a.get("proxy") or not b.get("proxy"):
         return
-    line = (f"{name}: nginx_cpu_cores={(b['proxy']['cpu'] - a['proxy']['cpu']) / span:.2f}"
-            f" nginx_cpu_waits={(b['proxy']['runnable'] - a['proxy']['runnable']) / span:.2f}")
-    if os.path.exists(watched):
-        client = json.load(open(watched))
-        if client["span"] > 0:
-            line += (f" client_cpu_cores={client['cpu'] / client['span']:.2f}"
-                     f" client_cpu_waits={client['runnable'] / client['span']:.2f}")
-    print(line)
+    print(f"{name}:" + nginx_fields("nginx", a, b, span) + client_fields(watched))
 
 
 if __name__ == "__main__":
